@@ -1,0 +1,30 @@
+#pragma once
+// Host names. Inside the system names are CP437 texts in DOS form; the host is
+// POSIX with UTF-8 names. The host file system is drive C:. "C:\x" and "\x" and
+// "/x" name /x; "C:x" is relative to the current directory; any other drive letter
+// is a drive that is not ready. "\" and "/" both separate components.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// The host path (UTF-8, "/" separated) for a system name, or nullopt when the name
+// is on a drive other than C: (path not found).
+std::optional<std::string> HostPathFromName(std::string_view name);
+// A host name (UTF-8) as the system sees it (CP437, "?" for what CP437 lacks).
+std::string NameFromHost(std::string_view host_name);
+// The full path in drive form ("C:\work\file.txt"): relative names resolved
+// against the current directory, "." and ".." removed, letter case unchanged.
+std::string FullPathName(std::string_view name);
+// The current directory in drive form ("C:\" for the root).
+std::string CurrentDirectoryPath();
+
+// The current directory is saved and restored by descriptor, never by its text.
+struct SavedDirectory {
+  int descriptor = -1;
+};
+SavedDirectory SaveCurrentDirectory();
+void RestoreCurrentDirectory(SavedDirectory& saved);  // also releases it
+
+}  // namespace morvane
