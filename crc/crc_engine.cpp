@@ -1,0 +1,189 @@
+// Tables, folding constants and the choice of path. The constants are derived
+// from the polynomial here, so every path serves every polynomial alike.
+#include "crc/crc_engine.h"
+
+#include "crc/crc_calculator.h"
+
+namespace morvane::crc_internal {
+namespace {
+
+// Product of two polynomials reflected in 32 bits, mod P. Horner's rule from
+// the high-degree end of a (bit 0): multiply by x, add b where a has a term.
+std::uint32_t MultiplyMod(std::uint32_t polynomial, std::uint32_t a, std::uint32_t b) {
+  std::uint32_t product = 0;
+  for (int bit = 0; bit < 32; ++bit) {
+    product = (product >> 1) ^ ((product & 1) ? polynomial : 0);  // times x
+    if (a & (1u << bit)) product ^= b;
+  }
+  return product;
+}
+
+std::uint64_t ReverseBits(std::uint64_t value, int width) {
+  std::uint64_t reversed = 0;
+  for (int i = 0; i < width; ++i) reversed |= ((value >> i) & 1) << (width - 1 - i);
+  return reversed;
+}
+
+// A factor that, in the low quadword of a carry-less product with a polynomial
+// reflected in 64 bits, multiplies it by x^n and leaves the product reflected in
+// 128 bits: x^33 (x^(n-33) mod P) has its terms at x^33..x^64, which are bits
+// 31..0 of a quadword read with bit j standing for x^(64-j).
+std::uint64_t FoldFactor(std::uint32_t polynomial, unsigned n) {
+  return XPowerMod(polynomial, n - 33);
+}
+
+// Folding a 128-bit lane forward by `distance` bits multiplies its high-degree
+// half by x^(distance+64) and its low-degree half by x^distance.
+FoldPair FoldBy(std::uint32_t polynomial, unsigned distance) {
+  return {FoldFactor(polynomial, distance + 64), FoldFactor(polynomial, distance)};
+}
+
+// floor(x^64 / P) by long division, in normal bit order (bit d is x^d).
+std::uint64_t BarrettQuotient(std::uint32_t polynomial) {
+  const std::uint64_t divisor = (std::uint64_t{1} << 32) | ReverseBits(polynomial, 32);
+  std::uint64_t remainder = 0;
+  std::uint64_t quotient = 0;
+  for (int degree = 64; degree >= 0; --degree) {
+    remainder = (remainder << 1) | (degree == 64 ? 1 : 0);
+    quotient <<= 1;
+    if (remainder & (std::uint64_t{1} << 32)) {
+      remainder ^= divisor;
+      quotient |= 1;
+    }
+  }
+  return quotient;  // degree 32
+}
+
+}  // namespace
+
+std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n) {
+  std::uint32_t result = 0x80000000u;  // x^0
+  std::uint32_t square = 0x40000000u;  // x^1, x^2, x^4, ...
+  for (; n != 0; n >>= 1) {
+    if (n & 1) result = MultiplyMod(polynomial, result, square);
+    square = MultiplyMod(polynomial, square, square);
+  }
+  return result;
+}
+
+void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ polynomial : c >> 1;
+    engine.table[0][i] = c;
+  }
+  for (int slice = 1; slice < kSlices; ++slice) {
+    for (int i = 0; i < 256; ++i) {
+      const std::uint32_t previous = engine.table[slice - 1][i];
+      engine.table[slice][i] = (previous >> 8) ^ engine.table[0][previous & 0xFF];
+    }
+  }
+  FoldConstants& fold = engine.fold;
+  fold.by_128 = FoldBy(polynomial, 128);
+  fold.by_256 = FoldBy(polynomial, 256);
+  fold.by_384 = FoldBy(polynomial, 384);
+  fold.by_512 = FoldBy(polynomial, 512);
+  fold.by_2048 = FoldBy(polynomial, 2048);
+  // A value reflected in 32 bits becomes the same value reflected in 33 bits
+  // by one shift to the left.
+  fold.x96 = std::uint64_t{XPowerMod(polynomial, 96)} << 1;
+  fold.x64 = std::uint64_t{XPowerMod(polynomial, 64)} << 1;
+  fold.barrett_mu = ReverseBits(BarrettQuotient(polynomial), 33);
+  fold.polynomial = (std::uint64_t{polynomial} << 1) | 1;
+}
+
+}  // namespace morvane::crc_internal
+
+namespace morvane {
+namespace {
+
+CrcPath DetectBestPath() {
+#if MORVANE_CRC_X86_64
+  if (crc_internal::CpuHasClmulAvx512()) return CrcPath::kClmulAvx512;
+  if (crc_internal::CpuHasClmul()) return CrcPath::kClmul;
+#endif
+  return CrcPath::kSlicing;
+}
+
+CrcPath& ActivePathSlot() {
+  static CrcPath path = BestCrcPath();
+  return path;
+}
+
+}  // namespace
+
+std::string_view CrcPathName(CrcPath path) {
+  switch (path) {
+    case CrcPath::kByteTable:
+      return "byte-table";
+    case CrcPath::kSlicing:
+      return "slicing-16";
+    case CrcPath::kClmul:
+      return "clmul";
+    case CrcPath::kClmulAvx512:
+      return "clmul-avx512";
+  }
+  return "unknown";
+}
+
+bool CrcPathAvailable(CrcPath path) {
+  switch (path) {
+    case CrcPath::kByteTable:
+    case CrcPath::kSlicing:
+      return true;
+#if MORVANE_CRC_X86_64
+    case CrcPath::kClmul:
+      return crc_internal::CpuHasClmul();
+    case CrcPath::kClmulAvx512:
+      return crc_internal::CpuHasClmulAvx512();
+#else
+    case CrcPath::kClmul:
+    case CrcPath::kClmulAvx512:
+      return false;
+#endif
+  }
+  return false;
+}
+
+CrcPath BestCrcPath() {
+  static const CrcPath best = DetectBestPath();
+  return best;
+}
+
+CrcPath ActiveCrcPath() {
+  return ActivePathSlot();
+}
+
+bool ForceCrcPath(CrcPath path) {
+  if (!CrcPathAvailable(path)) return false;
+  ActivePathSlot() = path;
+  return true;
+}
+
+void ResetCrcPath() {
+  ActivePathSlot() = BestCrcPath();
+}
+
+namespace crc_internal {
+
+UpdateFunction ActiveUpdateFunction() {
+  switch (ActiveCrcPath()) {
+    case CrcPath::kByteTable:
+      return UpdateByteTable;
+    case CrcPath::kSlicing:
+      return UpdateSlicing;
+#if MORVANE_CRC_X86_64
+    case CrcPath::kClmul:
+      return UpdateClmul;
+    case CrcPath::kClmulAvx512:
+      return UpdateClmulAvx512;
+#else
+    default:
+      break;
+#endif
+  }
+  return UpdateSlicing;
+}
+
+}  // namespace crc_internal
+}  // namespace morvane

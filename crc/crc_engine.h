@@ -1,0 +1,83 @@
+#pragma once
+// Internal to crc/: the per-polynomial tables and constants behind
+// CrcCalculator, and the update paths that share them. Every path computes the
+// same running value: the reflected CRC register after the given bytes, without
+// start value or final complement.
+//
+// Notation used by the folding paths. A polynomial X of degree below n is held
+// "reflected in n bits" when bit j stands for the coefficient of x^(n-1-j);
+// the CRC register itself is X reflected in 32 bits, and 16 bytes loaded
+// little-endian are the message polynomial reflected in 128 bits. A carry-less
+// product of X reflected in a bits and Y reflected in b bits is XY reflected in
+// a+b-1 bits.
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MORVANE_CRC_X86_64 1
+#include <emmintrin.h>  // __m128i (SSE2 is part of every x86-64)
+#endif
+
+namespace morvane::crc_internal {
+
+inline constexpr int kSlices = 16;  // slicing-by-16: tables for 0 to 15 trailing bytes
+
+// Multipliers for one 128-bit lane: the first multiplies the lane's low
+// quadword (the high-degree half), the second its high quadword.
+struct FoldPair {
+  std::uint64_t high_half;
+  std::uint64_t low_half;
+};
+
+struct FoldConstants {
+  FoldPair by_128;  // one 16-byte block
+  FoldPair by_256;
+  FoldPair by_384;
+  FoldPair by_512;           // four 16-byte blocks (or one 64-byte vector)
+  FoldPair by_2048;          // four 64-byte vectors
+  std::uint64_t x96;         // x^96 mod P, reflected in 33 bits
+  std::uint64_t x64;         // x^64 mod P, reflected in 33 bits
+  std::uint64_t barrett_mu;  // floor(x^64 / P), reflected in 33 bits
+  std::uint64_t polynomial;  // P itself (degree 32), reflected in 33 bits
+};
+
+struct alignas(64) CrcEngine {
+  // table[0] is the byte table; table[k][i] is the register after byte i and
+  // k zero bytes, from a register of 0.
+  std::uint32_t table[kSlices][256];
+  FoldConstants fold;
+};
+
+// Fills every table and constant for a reflected polynomial (bit 0 is x^31).
+void InitEngine(CrcEngine& engine, std::uint32_t polynomial);
+
+// x^n mod P, reflected in 32 bits.
+std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n);
+
+using UpdateFunction = std::uint32_t (*)(const CrcEngine& engine, std::uint32_t crc,
+                                         const unsigned char* data, std::size_t length);
+
+std::uint32_t UpdateByteTable(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
+                              std::size_t length);
+std::uint32_t UpdateSlicing(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
+                            std::size_t length);
+
+// The update function of the active path (see ForceCrcPath).
+UpdateFunction ActiveUpdateFunction();
+
+#if MORVANE_CRC_X86_64
+// Whether the CPU (and the system, for the 512-bit registers) supports the
+// folding paths.
+bool CpuHasClmul();
+bool CpuHasClmulAvx512();
+std::uint32_t UpdateClmul(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
+                          std::size_t length);
+std::uint32_t UpdateClmulAvx512(const CrcEngine& engine, std::uint32_t crc,
+                                const unsigned char* data, std::size_t length);
+// Folds the remaining 16-byte blocks into the 128-bit accumulator x, reduces it
+// to a register value and runs the last bytes (fewer than 16) through the tables.
+std::uint32_t FinishClmul(const CrcEngine& engine, __m128i x, const unsigned char* data,
+                          std::size_t length);
+#endif
+
+}  // namespace morvane::crc_internal
