@@ -1,0 +1,181 @@
+#include "support/platform/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "support/platform/cp437.h"
+#include "support/platform/dir_search.h"
+#include "support/platform/io_error.h"
+#include "support/platform/names.h"
+#include "support/platform/system.h"
+
+extern char** environ;
+
+namespace morvane {
+namespace {
+
+int last_exit_code = 0;
+ChildProcessHooks child_hooks;
+
+bool HasSeparator(std::string_view name) {
+  return name.find_first_of("\\/") != std::string_view::npos;
+}
+
+// Signal handling around the wait, as system() does: the terminal's interrupt
+// and quit keys reach the child, not this process; SIGCHLD is held back so that
+// no handler reaps the child before the wait does.
+struct ParentSignals {
+  struct sigaction interrupt {};
+  struct sigaction quit {};
+  sigset_t mask{};
+};
+
+ParentSignals ShieldParent() {
+  ParentSignals saved;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &saved.interrupt);
+  sigaction(SIGQUIT, &ignore, &saved.quit);
+  sigset_t child;
+  sigemptyset(&child);
+  sigaddset(&child, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child, &saved.mask);
+  return saved;
+}
+
+void RestoreParent(const ParentSignals& saved) {
+  sigaction(SIGINT, &saved.interrupt, nullptr);
+  sigaction(SIGQUIT, &saved.quit, nullptr);
+  sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
+}
+
+// Spawns the child; returns 0 and its id, or the host errno.
+int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& arguments,
+          pid_t& child) {
+  std::vector<std::string> host_arguments;
+  host_arguments.reserve(arguments.size() + 1);
+  host_arguments.push_back(program);
+  for (const std::string& argument : arguments) host_arguments.push_back(Cp437NameToUtf8(argument));
+  std::vector<char*> argv;
+  for (std::string& argument : host_arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_t actions;
+  if (int error = posix_spawnattr_init(&attributes)) return error;
+  if (int error = posix_spawn_file_actions_init(&actions)) {
+    posix_spawnattr_destroy(&attributes);
+    return error;
+  }
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // Every descriptor of this process is close-on-exec already; this also covers
+  // any a library opened without that flag.
+  int error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (error == 0) {
+    error = search_path
+                ? posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
+                : posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return error;
+}
+
+int WaitForExitCode(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool EntryExists(std::string_view name) {
+  std::optional<std::string> host = HostPathFromName(name);
+  struct stat info {};
+  return host && !host->empty() && lstat(host->c_str(), &info) == 0;
+}
+
+}  // namespace
+
+bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments) {
+  std::string host_program;
+  const bool search_path = !HasSeparator(program);
+  if (search_path) {
+    host_program = Cp437NameToUtf8(program);
+  } else if (std::optional<std::string> host = HostPathFromName(program)) {
+    host_program = *host;
+  } else {  // a drive that is not ready
+    last_exit_code = -1;
+    SetSearchStatus(kIoPathNotFound);
+    return false;
+  }
+  if (host_program.empty()) {
+    last_exit_code = -1;
+    SetSearchStatus(kIoFileNotFound);
+    return false;
+  }
+
+  if (child_hooks.before_start) child_hooks.before_start();
+  const ParentSignals saved = ShieldParent();
+  pid_t child = -1;
+  const int error = Spawn(host_program, search_path, arguments, child);
+  last_exit_code = error == 0 ? WaitForExitCode(child) : -1;
+  RestoreParent(saved);
+  if (child_hooks.after_end) child_hooks.after_end();
+
+  SetSearchStatus(error == 0 ? std::uint16_t{kIoOk} : DosCodeFromErrno(error));
+  return error == 0;
+}
+
+int LastExitCode() {
+  return last_exit_code;
+}
+
+ChildProcessHooks SetChildProcessHooks(const ChildProcessHooks& hooks) {
+  ChildProcessHooks previous = child_hooks;
+  child_hooks = hooks;
+  return previous;
+}
+
+std::string ProgramSearchPath() {
+  std::string list = EnvironmentValue("PATH");
+  std::replace(list.begin(), list.end(), ':', ';');
+  return list;
+}
+
+std::string SearchFileAlongList(std::string_view name, std::string_view directory_list) {
+  if (name.empty()) return {};
+  if (EntryExists(name)) return std::string(name);
+  while (!directory_list.empty()) {
+    const std::size_t end = std::min(directory_list.find(';'), directory_list.size());
+    const std::string_view directory = directory_list.substr(0, end);
+    directory_list.remove_prefix(std::min(end + 1, directory_list.size()));
+    if (directory.empty()) continue;
+    std::string candidate(directory);
+    const char last = directory.back();
+    if (last != '\\' && last != '/' && last != ':') candidate += '\\';
+    candidate += name;
+    if (EntryExists(candidate)) return FullPathName(candidate);
+  }
+  return {};
+}
+
+}  // namespace morvane
