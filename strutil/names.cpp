@@ -1,0 +1,96 @@
+// Tests on file names: file-type classes by extension and wildcard matching.
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "strutil/strutil.h"
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kScriptExtensions[] = {"BAT", "INI", "HT",  "SHT", "VBS", "CS",  "JS",
+                                                  "ASP", "LYS", "FCH", "WSH", "WBT", "PIF", "SHS",
+                                                  "XML", "VBA", "VBE", "WSF", "WSC", "CAB"};
+constexpr std::string_view kMediaExtensions[] = {"GIF", "TIF", "JPG", "AVI", "MPG",
+                                                 "MPE", "ASF", "ICO", "WMV", "MPA"};
+constexpr std::string_view kProgramExtensions[] = {"EXE", "COM", "OV",  "SYS", "BIN", "IMG",
+                                                   "PAR", "SRC", "BOO", "BOT", "DLL", "DRV",
+                                                   "VDX", "DOS", "OBJ", "HLP", "LNK", "SCR"};
+constexpr std::string_view kDocumentExtensions[] = {"DOC", "DOT", "XL", "TXT", "RTF", "DAT", "MDB"};
+constexpr std::string_view kSourceExtensions[] = {"ASM", "A86", "DEB", "SRC",
+                                                  "DIS", "INC", "MAC", "PAS"};
+
+// The upper-cased extension without its dot ("" when the file name has none).
+// "/" counts as "\"; the directory part runs to the drive's first ":" and to
+// the last "\".
+ShortText ExtensionOf(const ShortText& name) {
+  ShortText upper = UpperText(name);
+  std::string_view path = upper.view();
+  std::size_t start = 0;
+  if (std::size_t colon = path.find(':'); colon != std::string_view::npos) start = colon + 1;
+  if (std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos) {
+    start = std::max(start, slash + 1);
+  }
+  std::string_view file_name = path.substr(start);
+  std::size_t dot = file_name.rfind('.');
+  if (dot == std::string_view::npos) return ShortText();
+  return ShortText(file_name.substr(dot + 1));
+}
+
+// Entries are beginnings: "HT" covers ".HTM" and ".HTML".
+bool ExtensionBeginsWithAny(const ShortText& name, std::span<const std::string_view> entries) {
+  ShortText extension = ExtensionOf(name);
+  return std::any_of(entries.begin(), entries.end(), [&extension](std::string_view entry) {
+    return extension.view().starts_with(entry);
+  });
+}
+
+}  // namespace
+
+bool IsScriptFile(const ShortText& name) {
+  return ExtensionBeginsWithAny(name, kScriptExtensions);
+}
+bool IsMediaFile(const ShortText& name) {
+  return ExtensionBeginsWithAny(name, kMediaExtensions);
+}
+bool IsProgramFile(const ShortText& name) {
+  return ExtensionBeginsWithAny(name, kProgramExtensions);
+}
+bool IsDocumentFile(const ShortText& name) {
+  return ExtensionBeginsWithAny(name, kDocumentExtensions);
+}
+bool IsSourceFile(const ShortText& name) {
+  return ExtensionBeginsWithAny(name, kSourceExtensions);
+}
+
+bool WildcardMatch(const ShortText& pattern, const ShortText& text) {
+  ShortText p = UpperText(pattern);
+  ShortText t = UpperText(text);
+  std::size_t pi = 0;
+  std::size_t ti = 0;
+  while (pi < p.size() && ti < t.size()) {
+    if (p[pi] == '?') {
+      ++pi;
+      ++ti;
+    } else if (p[pi] == '*') {
+      // A "?" right after a "*" uses up no character: "*?" acts as "*".
+      while (pi < p.size() && (p[pi] == '*' || p[pi] == '?')) ++pi;
+      if (pi == p.size()) return true;  // a final "*" covers the rest of the text
+      // No backtracking: the "*" ends at the first occurrence of what follows it.
+      std::size_t found = t.view().find(p[pi], ti);
+      if (found == std::string_view::npos) return false;
+      ti = found + 1;
+      ++pi;
+    } else if (p[pi] == t[ti]) {
+      ++pi;
+      ++ti;
+    } else {
+      return false;
+    }
+  }
+  // A full match: the text is used up and nothing but "*" is left of the pattern.
+  return ti == t.size() && std::all_of(p.view().begin() + static_cast<std::ptrdiff_t>(pi),
+                                       p.view().end(), [](char c) { return c == '*'; });
+}
+
+}  // namespace morvane
