@@ -26,8 +26,12 @@ struct DirectorySearch {
 };
 
 // Each sets the search status: 0 found (search.entry holds it), 18 nothing
-// (more) found, or the DOS code of a failure. The mask skips entries carrying a
-// hidden, system, volume-label or directory bit the mask lacks.
+// (more) found, or the DOS code of a failure (3 for a missing directory or a
+// drive other than C:). The mask skips entries carrying a hidden, system,
+// volume-label or directory bit the mask lacks. The pattern's last component
+// may hold wildcards; a pattern ending in a separator finds nothing. The
+// pending I/O error is neither read nor changed. Entries of symbolic links are
+// those of their targets; "." and ".." are not listed at the root.
 void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& search);
 void FindNext(DirectorySearch& search);
 void FindClose(DirectorySearch& search);
@@ -35,7 +39,13 @@ void FindClose(DirectorySearch& search);
 std::uint16_t SearchStatus();
 void SetSearchStatus(std::uint16_t code);
 
-// Windows wildcard match of one name (no path) against a pattern.
+// Windows wildcard match of one name (no path) against a pattern; letter case
+// counts, as it does for the host's names.
 bool WildcardNameMatch(std::string_view pattern, std::string_view name);
+
+// The attribute bits of a host entry: 16 directory; 1 read-only when the
+// owner's write bit is clear; 2 hidden for names beginning with "." (not "." and
+// ".." themselves); 32 archive for regular files; 4 and 8 never.
+std::uint8_t AttributesFromHostMode(std::uint32_t host_mode, std::string_view name);
 
 }  // namespace morvane

@@ -14,7 +14,9 @@ namespace morvane {
 //   0  read access, others may read (shared lock)
 //   2  read and write access, others may do nothing (exclusive lock; initial)
 //   64 read access, others may read and write (shared lock)
-// A lock that cannot be had fails at once with code 5.
+// A lock that cannot be had fails at once with code 5. Other values: the low two
+// bits choose the access (0 read, 1 write, 2 read and write); read access takes
+// a shared lock, any write access an exclusive one.
 enum FileOpenModes : std::uint8_t {
   kOpenReadShareRead = 0,
   kOpenReadWriteExclusive = 2,
@@ -26,22 +28,39 @@ void SetFileOpenMode(std::uint8_t mode);
 struct BinaryFile {
   std::string name;  // CP437, as bound
   int descriptor = -1;
-  bool at_end = false;
+  bool at_end = false;  // a read met the end (for streams that cannot tell their size)
 };
+// Binds the file to a name (an open file is closed first).
 void AssignFile(BinaryFile& file, std::string_view name);
-// Opens for reading in the current file-open mode (mode 2: reading and writing).
-// A directory fails with code 5.
+// Opens for reading in the current file-open mode (mode 2: reading and writing),
+// with its lock. A directory fails with code 5; an open file is reopened.
 void ResetFile(BinaryFile& file);
-// Creates (or empties) the file and opens it for writing.
+// Creates (or empties) the file and opens it for reading and writing with an
+// exclusive lock; a file another program holds is refused (5) before anything
+// of it is lost.
 void RewriteFile(BinaryFile& file);
-// Reads up to count bytes; returns the number actually read (short at the end).
+// Reads up to count bytes; returns the number actually read (short at the end;
+// a failure sets 100 and returns what was read before it).
 std::size_t BlockRead(BinaryFile& file, void* buffer, std::size_t count);
 std::size_t BlockWrite(BinaryFile& file, const void* buffer, std::size_t count);
+// True at the end of the file, and while an error is pending or the file is not
+// open (so a read loop always ends).
 bool EndOfFile(BinaryFile& file);
 std::int64_t FileSize(BinaryFile& file);  // -1 on failure
+// Releases the descriptor and its lock, even while an error is pending.
 void CloseFile(BinaryFile& file);
 
-// Text files: CP437 bytes, CR LF line ends on writing; reading accepts CR LF or LF.
+// Test seam for the data reads of binary and text files, so that a test can
+// make a read fail part-way through a file. The function behaves like read(2):
+// the count read, 0 at the end, or -1 with errno set.
+struct FileReadSeam {
+  long (*read)(int descriptor, void* buffer, std::size_t count) = nullptr;
+};
+// Replaces the reader (nullptr restores the host's); returns the previous seam.
+FileReadSeam SetFileReadSeam(const FileReadSeam& seam);
+
+// Text files: CP437 bytes, CR LF line ends on writing; reading accepts CR LF or
+// LF. Reading takes a shared lock, writing an exclusive one.
 struct TextFile {
   std::string name;
   int descriptor = -1;
@@ -72,16 +91,22 @@ enum FileAttributes : std::uint8_t {
   kAttrAny = 63,
 };
 
-// Named operations; failures set the pending I/O error (these do not touch the
-// search status, except SetFileAttributes, which leaves it as Windows would).
+// Named operations; failures set the pending I/O error and leave the search
+// status alone.
+// A read-only entry (owner's write bit clear) is refused with 5, as on Windows.
 void EraseFile(std::string_view name);
+// Never replaces an existing entry (5).
 void RenameFile(std::string_view from, std::string_view to);
-void MakeDirectory(std::string_view name);
+void MakeDirectory(std::string_view name);  // an existing entry: 5
+// A directory that is not empty: 5; the current directory: 16.
 void RemoveDirectory(std::string_view name);
-void ChangeDirectory(std::string_view name);
-// Attributes of a named entry; sets the search status (0 or the DOS code).
+void ChangeDirectory(std::string_view name);  // the empty name changes nothing
+// The attribute and search-status operations go through the search status (0,
+// 18 for a missing entry, or the DOS code), not the pending I/O error.
+// Attributes of a named entry (0 when it cannot be read).
 std::uint8_t GetFileAttributes(std::string_view name);
-// Only the read-only bit has a host meaning (the owner's write bit).
+// Only the read-only bit has a host meaning: set, it clears every write bit of
+// a file; clear, it gives the owner write access. Directories keep their bits.
 void SetFileAttributes(std::string_view name, std::uint8_t attributes);
 
 }  // namespace morvane

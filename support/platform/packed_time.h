@@ -21,4 +21,9 @@ PackedDateTime PackDateTime(const DateTimeRecord& record);
 // Masks each field out again; the second comes back even, the year 1980..2107.
 DateTimeRecord UnpackDateTime(PackedDateTime packed);
 
+// A host time stamp (seconds since 1970 UTC) as local date and time, clamped to
+// what the packed form can hold: times before 1980 become 1980-01-01 00:00:00,
+// times after 2107 become 2107-12-31 23:59:59.
+DateTimeRecord LocalDateTimeOfHostTime(std::int64_t seconds_since_1970);
+
 }  // namespace morvane

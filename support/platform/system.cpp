@@ -1,0 +1,152 @@
+#include "support/platform/system.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "support/platform/cp437.h"
+#include "support/platform/end.h"
+#include "support/platform/names.h"
+
+extern char** environ;
+
+namespace morvane {
+namespace {
+
+std::vector<std::string> program_arguments;
+std::string program_name;  // argument 0 as typed, CP437
+SystemVersionSeam version_seam;
+
+// A standard descriptor that is closed gets /dev/null, so that the next file
+// opened never becomes the program's standard input or output.
+void FillStandardDescriptors() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null_device = open("/dev/null", O_RDWR);
+    if (null_device >= 0 && null_device != descriptor) {
+      dup2(null_device, descriptor);
+      close(null_device);
+    }
+  }
+}
+
+std::uint16_t HostVersionNumber() {
+  utsname names{};
+  if (uname(&names) != 0) return 400;
+  // "6.8.0-45-generic": major and minor are the first two numbers.
+  unsigned long parts[2] = {0, 0};
+  const char* p = names.release;
+  for (unsigned long& part : parts) {
+    while (*p >= '0' && *p <= '9') part = part * 10 + static_cast<unsigned long>(*p++ - '0');
+    if (*p == '.') ++p;
+    if (part > 9999) part = 9999;
+  }
+  const unsigned long number = parts[0] * 100 + (parts[1] > 99 ? 99 : parts[1]);
+  if (number < 400) return 400;
+  return static_cast<std::uint16_t>(number > 65535 ? 65535 : number);
+}
+
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StartPlatform(int argc, char** argv) {
+  FillStandardDescriptors();
+  signal(SIGPIPE, SIG_IGN);
+  InstallHeapExhaustionEnd();
+  program_arguments.clear();
+  program_name.clear();
+  if (argc > 0 && argv != nullptr && argv[0] != nullptr) program_name = Utf8ToCp437(argv[0]);
+  for (int i = 1; i < argc; ++i) program_arguments.push_back(Utf8ToCp437(argv[i]));
+}
+
+const std::vector<std::string>& ProgramArguments() {
+  return program_arguments;
+}
+
+std::string ProgramFilePath() {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", target.data(), target.size());
+    if (length < 0) break;
+    if (static_cast<std::size_t>(length) < target.size()) {
+      target.resize(static_cast<std::size_t>(length));
+      return FullPathName(NameFromHost(target));
+    }
+    target.assign(target.size() * 2, '\0');
+  }
+  return program_name.empty() ? std::string() : FullPathName(program_name);
+}
+
+std::uint16_t SystemVersionNumber() {
+  return version_seam.version_number ? version_seam.version_number() : HostVersionNumber();
+}
+
+SystemVersionSeam SetSystemVersionSeam(const SystemVersionSeam& seam) {
+  const SystemVersionSeam previous = version_seam;
+  version_seam = seam;
+  return previous;
+}
+
+std::string EnvironmentValue(std::string_view name) {
+  if (name.empty() || name.find('=') != std::string_view::npos) return std::string();
+  const std::string host_name = Cp437NameToUtf8(name);
+  if (const char* exact = std::getenv(host_name.c_str())) return Utf8ToCp437(exact);
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals != std::string_view::npos && SameIgnoringCase(text.substr(0, equals), host_name))
+      return Utf8ToCp437(text.substr(equals + 1));
+  }
+  return std::string();
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view command_line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  char quote = 0;  // the quote of the open stretch, or 0
+  for (std::size_t i = 0; i < command_line.size(); ++i) {
+    const char c = command_line[i];
+    const auto code = static_cast<unsigned char>(c);
+    if (quote != 0) {
+      if (c == quote)
+        quote = 0;
+      else
+        word += c;
+    } else if (code >= 1 && code <= 32) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else if (c == '"' || c == '\'') {
+      if (i + 1 < command_line.size() && command_line[i + 1] == c) {
+        ++i;  // a pair stands for nothing
+      } else {
+        quote = c;
+        in_word = true;
+      }
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  if (!words.empty()) words.erase(words.begin());  // the program as typed
+  return words;
+}
+
+}  // namespace morvane
