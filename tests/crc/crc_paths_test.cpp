@@ -1,0 +1,154 @@
+// Every path of the engine, forced in turn, against the byte table of the same
+// calculator, for several polynomials and every length and alignment that the
+// paths treat differently.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+#include "crc/crc_calculator.h"
+
+namespace morvane {
+namespace {
+
+std::uint32_t ByteTableUpdate(const CrcCalculator& calculator, std::uint32_t crc,
+                              const unsigned char* data, std::size_t length) {
+  const auto table = calculator.Table();
+  for (std::size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFF];
+  return crc;
+}
+
+std::vector<std::uint32_t> Polynomials() {
+  std::vector<std::uint32_t> polynomials = {0xEDB88320, 0x82F63B78, 0xEB31D82E, 0xD5828281};
+  std::mt19937 random(977);
+  for (int i = 0; i < 3; ++i) polynomials.push_back(static_cast<std::uint32_t>(random()) | 1);
+  polynomials.push_back(0x80000000);  // x^32 + 1
+  return polynomials;
+}
+
+std::vector<unsigned char> RandomBuffer(std::size_t length, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<unsigned char> bytes(length);
+  for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+  return bytes;
+}
+
+class CrcPathTest : public ::testing::TestWithParam<CrcPath> {
+ protected:
+  void SetUp() override {
+    if (!ForceCrcPath(GetParam()))
+      GTEST_SKIP() << "this CPU lacks the " << CrcPathName(GetParam()) << " path";
+    ASSERT_EQ(ActiveCrcPath(), GetParam());
+  }
+  void TearDown() override { ResetCrcPath(); }
+};
+
+TEST_P(CrcPathTest, EveryShortLengthAtEveryAlignment) {
+  const std::vector<unsigned char> bytes = RandomBuffer(1024 + 64, 1);
+  std::mt19937 random(2);
+  for (std::uint32_t polynomial : Polynomials()) {
+    CrcCalculator calculator(polynomial);
+    for (std::size_t alignment = 0; alignment < 64; ++alignment) {
+      for (std::size_t length = 0; length <= 1024; ++length) {
+        const std::uint32_t start = length % 2 ? CrcCalculator::kStartValue : random();
+        const unsigned char* data = bytes.data() + alignment;
+        ASSERT_EQ(calculator.Update(start, data, length),
+                  ByteTableUpdate(calculator, start, data, length))
+            << std::hex << "polynomial " << polynomial << std::dec << " alignment " << alignment
+            << " length " << length;
+      }
+    }
+  }
+}
+
+TEST_P(CrcPathTest, RandomLongLengths) {
+  const std::vector<unsigned char> bytes = RandomBuffer(3 << 20, 3);
+  std::mt19937_64 random(4);
+  for (std::uint32_t polynomial : Polynomials()) {
+    CrcCalculator calculator(polynomial);
+    for (int round = 0; round < 6; ++round) {
+      const std::size_t alignment = random() % 64;
+      const std::size_t length = random() % (bytes.size() - 64);
+      const unsigned char* data = bytes.data() + alignment;
+      ASSERT_EQ(calculator.MemoryCrc(data, length),
+                ~ByteTableUpdate(calculator, CrcCalculator::kStartValue, data, length))
+          << std::hex << polynomial << std::dec << " " << length;
+    }
+  }
+}
+
+TEST_P(CrcPathTest, DataSplitAcrossManyCalls) {
+  const std::vector<unsigned char> bytes = RandomBuffer(400'000, 5);
+  std::mt19937_64 random(6);
+  for (std::uint32_t polynomial : Polynomials()) {
+    CrcCalculator calculator(polynomial);
+    const std::uint32_t whole =
+        ByteTableUpdate(calculator, CrcCalculator::kStartValue, bytes.data(), bytes.size());
+    // Pieces of every size class: tiny, around the vector widths, and whole
+    // 10240-byte blocks as FileCrc gives them.
+    std::uint32_t running = CrcCalculator::kStartValue;
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+      std::size_t piece = 0;
+      switch (random() % 4) {
+        case 0:
+          piece = random() % 17;
+          break;
+        case 1:
+          piece = random() % 600;
+          break;
+        case 2:
+          piece = CrcCalculator::kBufferSize;
+          break;
+        default:
+          piece = random() % 30000;
+          break;
+      }
+      piece = std::min(piece, bytes.size() - offset);
+      running = calculator.Update(running, bytes.data() + offset, piece);
+      offset += piece;
+    }
+    EXPECT_EQ(running, whole) << std::hex << polynomial;
+  }
+}
+
+TEST_P(CrcPathTest, FileReadInBlocks) {
+  testing::TempDir dir;
+  const std::vector<unsigned char> bytes = RandomBuffer(123'457, 7);
+  const std::string path = dir.Write("data", std::string(bytes.begin(), bytes.end()));
+  for (std::uint32_t polynomial : Polynomials()) {
+    CrcCalculator calculator(polynomial);
+    EXPECT_EQ(calculator.FileCrc(ShortText(path)),
+              ~ByteTableUpdate(calculator, CrcCalculator::kStartValue, bytes.data(), bytes.size()))
+        << std::hex << polynomial;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(kAllCrcPaths),
+                         [](const ::testing::TestParamInfo<CrcPath>& info) {
+                           std::string name(CrcPathName(info.param));
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST(CrcPathChoice, BestIsChosenAndForcingIsChecked) {
+  EXPECT_TRUE(CrcPathAvailable(BestCrcPath()));
+  EXPECT_EQ(ActiveCrcPath(), BestCrcPath());
+  EXPECT_TRUE(CrcPathAvailable(CrcPath::kByteTable));
+  EXPECT_TRUE(CrcPathAvailable(CrcPath::kSlicing));
+  for (CrcPath path : kAllCrcPaths) {
+    EXPECT_EQ(ForceCrcPath(path), CrcPathAvailable(path)) << CrcPathName(path);
+    if (!CrcPathAvailable(path)) {
+      EXPECT_NE(ActiveCrcPath(), path);
+    }
+  }
+  ResetCrcPath();
+  EXPECT_EQ(ActiveCrcPath(), BestCrcPath());
+}
+
+}  // namespace
+}  // namespace morvane
