@@ -1,0 +1,369 @@
+#include "support/console/console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "support/console/console_device.h"
+#include "support/console/cursor_query.h"
+#include "support/console/terminal_modes.h"
+#include "support/platform/cp437.h"
+#include "support/platform/end.h"
+#include "support/platform/io_error.h"
+#include "support/platform/process.h"
+#include "support/platform/system.h"
+
+namespace morvane {
+namespace {
+
+constexpr int kMaxRows = 256;
+constexpr std::uint8_t kDefaultAttribute = 7;  // the terminal's own colours
+constexpr int kUnknownAttribute = -1;          // the terminal's colours are not known
+constexpr int kStandardOutput = 1;
+
+struct Console {
+  bool started = false;
+  ConsoleBinding binding = ConsoleBinding::kPlainStream;
+  int terminal = -1;        // the console terminal's descriptor, -1 without one
+  bool escapes = false;     // false with TERM=dumb: text, CR and LF only
+  bool lf_returns = false;  // without escapes, LF goes out plainly and ONLCR adds CR
+  bool plain = true;        // standard output is the plain stream
+  ConsoleWindow window;
+  bool cursor_known = false;
+  int column = 1, row = 1;  // in the window
+  std::uint8_t attribute = kDefaultAttribute;
+  int shown = kDefaultAttribute;  // what the terminal shows
+};
+
+Console console;
+
+int Width() {
+  return console.window.right - console.window.left + 1;
+}
+int Height() {
+  return console.window.bottom - console.window.top + 1;
+}
+
+// Writes every byte; a failure sets the pending I/O error (write error), which
+// the writer's caller reads like any other.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {  // someone made the terminal non-blocking
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 1000);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      SetIoError(kIoWriteError);
+      return false;
+    }
+  }
+  return true;
+}
+
+// DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI
+// order (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string SelectGraphicRendition(std::uint8_t attribute) {
+  if (attribute == kDefaultAttribute) return "\x1b[0m";
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  std::string sgr = "\x1b[0;";
+  sgr += std::to_string((foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7]);
+  sgr += ';';
+  sgr += std::to_string(40 + kAnsiColour[background]);
+  if (attribute & 0x80) sgr += ";5";
+  sgr += 'm';
+  return sgr;
+}
+
+void EnsureCursorKnown() {
+  if (console.cursor_known) return;
+  console.cursor_known = true;
+  console.column = 1;
+  console.row = 1;
+  if (console.terminal < 0 || !console.escapes) return;
+  if (std::optional<CursorPosition> at = AskCursorPosition(console.terminal)) {
+    const int column = at->column - console.window.left + 1;
+    const int row = at->row - console.window.top + 1;
+    console.column = column < 1 ? 1 : column > Width() ? Width() : column;
+    console.row = row < 1 ? 1 : row > Height() ? Height() : row;
+  }
+}
+
+void LineFeed(std::string& out) {
+  if (console.row < Height()) ++console.row;  // else the window scrolls up one row
+  if (console.escapes) {
+    out +=
+        "\x1b"
+        "D";  // index: down one row, same column, scrolling at the bottom
+  } else {
+    out += '\n';
+    if (console.lf_returns) console.column = 1;
+  }
+}
+
+// Converts a text to what the terminal must receive and moves the cursor model
+// as the terminal will move.
+std::string Render(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t run_start = 0, run_length = 0;  // glyphs not yet converted
+  auto flush_run = [&] {
+    if (run_length == 0) return;
+    if (console.escapes && console.shown != console.attribute) {
+      out += SelectGraphicRendition(console.attribute);
+      console.shown = console.attribute;
+    }
+    out += Cp437ToDisplayUtf8(text.substr(run_start, run_length));
+    run_length = 0;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\b' || c == '\a') {
+      flush_run();
+      if (c == '\r') {
+        console.column = 1;
+        out += '\r';
+      } else if (c == '\n') {
+        LineFeed(out);
+      } else if (c == '\b' && console.column > 1) {
+        --console.column;
+        out += '\b';
+      }  // the bell is ignored: no sound, no column
+      continue;
+    }
+    if (run_length == 0) run_start = i;
+    ++run_length;
+    if (console.column < Width()) {
+      ++console.column;
+    } else {
+      // Terminals hold the cursor on the last column until the next character;
+      // the console moves on at once, so the model and the screen agree.
+      flush_run();
+      out += '\r';
+      LineFeed(out);
+      console.column = 1;
+    }
+  }
+  flush_run();
+  return out;
+}
+
+// The plain stream gets the bytes as they are; the cursor model follows the
+// console's rules so that positions stay meaningful.
+void TrackPlain(std::string_view text) {
+  for (char c : text) {
+    if (c == '\r') {
+      console.column = 1;
+    } else if (c == '\n') {
+      if (console.row < Height()) ++console.row;
+    } else if (c == '\b') {
+      if (console.column > 1) --console.column;
+    } else if (c != '\a') {
+      if (console.column < Width()) {
+        ++console.column;
+      } else {
+        console.column = 1;
+        if (console.row < Height()) ++console.row;
+      }
+    }
+  }
+}
+
+void ResetColours() {
+  if (console.terminal >= 0 && console.escapes && console.shown != kDefaultAttribute) {
+    WriteAll(console.terminal, "\x1b[0m");
+    console.shown = kDefaultAttribute;
+  }
+}
+
+// End processing: the end-of-program handlers may report on standard output
+// (the platform has opened it again) and wait for a key: the terminal must be
+// in its usual modes.
+void BeforeEndHandlers() {
+  EndAllTerminalModes();
+}
+
+void AtProgramEnd() {
+  EndAllTerminalModes();
+  ResetColours();
+}
+
+void WriteFromPlatform(const char* bytes, std::size_t count) {
+  ConsoleWrite(std::string_view(bytes, count));
+}
+
+void BeforeChildProcess() {
+  SuspendTerminalModes();
+}
+
+void AfterChildProcess() {
+  ResumeTerminalModes();
+  ForgetTerminalState();
+}
+
+ConsoleWindow WindowOf(int fd) {
+  ConsoleWindow window;
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    window.right = size.ws_col;
+    window.bottom = size.ws_row > kMaxRows ? kMaxRows : size.ws_row;
+  }
+  return window;
+}
+
+}  // namespace
+
+void StartConsole() {
+  if (console.started) return;
+  console.started = true;
+  if (isatty(kStandardOutput)) {
+    console.binding = ConsoleBinding::kTerminal;
+    console.terminal = kStandardOutput;
+  } else {
+    const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0) {
+      console.binding = ConsoleBinding::kControllingTerminal;
+      console.terminal = tty;
+    }
+  }
+  if (console.terminal >= 0) {
+    console.plain = false;
+    console.escapes = EnvironmentValue("TERM") != "dumb";
+    termios modes;
+    console.lf_returns = !console.escapes && tcgetattr(console.terminal, &modes) == 0 &&
+                         (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
+    console.window = WindowOf(console.terminal);
+  } else {
+    // No terminal at all (cron, CI, a service): carry on with the plain stream.
+    console.cursor_known = true;
+  }
+  SetConsoleEndHooks(ConsoleEndHooks{BeforeEndHandlers, AtProgramEnd});
+  SetStandardOutputWriter(WriteFromPlatform);
+  SetChildProcessHooks(ChildProcessHooks{BeforeChildProcess, AfterChildProcess});
+  // Also when main returns without the end processing.
+  std::atexit(AtProgramEnd);
+}
+
+ConsoleBinding CurrentConsoleBinding() {
+  return console.binding;
+}
+
+ConsoleWindow Window() {
+  return console.window;
+}
+int WindowWidth() {
+  return Width();
+}
+int WindowHeight() {
+  return Height();
+}
+
+int CursorColumn() {
+  EnsureCursorKnown();
+  return console.column;
+}
+
+int CursorRow() {
+  EnsureCursorKnown();
+  return console.row;
+}
+
+void MoveCursor(int column, int row) {
+  if (column < 1 || column > Width() || row < 1 || row > Height()) return;
+  console.cursor_known = true;
+  console.column = column;
+  console.row = row;
+  if (console.terminal >= 0 && console.escapes) {
+    std::string move = "\x1b[";
+    move += std::to_string(console.window.top + row - 1);
+    move += ';';
+    move += std::to_string(console.window.left + column - 1);
+    move += 'H';
+    WriteAll(console.terminal, move);
+  }
+}
+
+std::uint8_t TextAttribute() {
+  return console.attribute;
+}
+void SetTextAttribute(std::uint8_t attribute) {
+  console.attribute = attribute;
+}
+
+void SetForeground(std::uint8_t colour) {
+  console.attribute = static_cast<std::uint8_t>((colour & 0x8F) | (console.attribute & 0x70));
+}
+
+void SetBackground(std::uint8_t colour) {
+  console.attribute =
+      static_cast<std::uint8_t>(((colour << 4) & 0x70) | (console.attribute & 0x8F));
+}
+
+void NormalColours() {
+  SetForeground(7);
+  SetBackground(0);
+}
+
+void SelectTextMode(int) {}
+
+void ConsoleWrite(std::string_view text) {
+  if (text.empty() || StandardOutputClosed()) return;
+  if (console.plain) {
+    TrackPlain(text);
+    WriteAll(kStandardOutput, text);
+    return;
+  }
+  EnsureCursorKnown();
+  WriteAll(console.terminal, Render(text));
+}
+
+void ConsoleWriteLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  ConsoleWrite(line);
+}
+
+void UsePlainStandardOutput() {
+  IoResult();
+  const int flags = fcntl(kStandardOutput, F_GETFL);
+  const int access = flags < 0 ? -1 : (flags & O_ACCMODE);
+  if (access == O_WRONLY || access == O_RDWR) {
+    IoResult();
+    console.plain = true;
+    return;
+  }
+  ConsoleWriteLine(ProgramFilePath() + " - ERROR: Unsupported video mode!\a");
+  ConsoleWriteLine("Can not get console handle for output, aborting!");
+  CloseStandardOutput();
+  EndProgram(1);
+}
+
+int ConsoleTerminalDescriptor() {
+  return console.terminal;
+}
+bool ConsoleSendsEscapes() {
+  return console.terminal >= 0 && console.escapes;
+}
+
+bool WriteToConsoleTerminal(std::string_view bytes) {
+  return console.terminal < 0 || WriteAll(console.terminal, bytes);
+}
+
+void ForgetTerminalState() {
+  console.cursor_known = console.terminal < 0;
+  console.shown = kUnknownAttribute;
+}
+
+}  // namespace morvane

@@ -1,0 +1,109 @@
+// probe_console REPORT STEP...: starts the platform and the console, then runs
+// the steps in order and appends what they observe to the file REPORT ("-": no
+// report). Texts are given in hexadecimal so that any byte can be passed.
+//   redirect:PATH  (before the console starts) standard output to a new file
+//   cursor         "cursor C R": CursorColumn, CursorRow
+//   window         "window W H"
+//   binding        "binding N" (0 terminal, 1 controlling terminal, 2 plain)
+//   write:HEX      ConsoleWrite
+//   attr:N         SetTextAttribute (decimal)
+//   move:C,R       MoveCursor
+//   plain          UsePlainStandardOutput
+//   readline       "line HEX": one line read from standard input
+//   kept           "kept HEX": the bytes the cursor query kept for keyboard input
+//   exit:N         ends through the end processing with code N
+#include "support/console/console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/console/input_buffer.h"
+#include "support/platform/end.h"
+#include "support/platform/system.h"
+
+namespace {
+
+std::string report_path;
+
+void Report(const std::string& line) {
+  if (report_path == "-") return;
+  if (FILE* f = std::fopen(report_path.c_str(), "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace morvane;
+  if (argc < 2) return 64;
+  report_path = argv[1];
+  int first = 2;
+  for (; first < argc && std::string(argv[first]).rfind("redirect:", 0) == 0; ++first) {
+    int fd = open(argv[first] + 9, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+  }
+  StartPlatform(argc, argv);
+  StartConsole();
+  for (int i = first; i < argc; ++i) {
+    const std::string step = argv[i];
+    const auto colon = step.find(':');
+    const std::string name = step.substr(0, colon);
+    const std::string value = colon == std::string::npos ? "" : step.substr(colon + 1);
+    if (name == "cursor") {
+      const int column = CursorColumn();
+      Report("cursor " + std::to_string(column) + " " + std::to_string(CursorRow()));
+    } else if (name == "window") {
+      Report("window " + std::to_string(WindowWidth()) + " " + std::to_string(WindowHeight()));
+    } else if (name == "binding") {
+      Report("binding " + std::to_string(static_cast<int>(CurrentConsoleBinding())));
+    } else if (name == "write") {
+      ConsoleWrite(Unhex(value));
+    } else if (name == "attr") {
+      SetTextAttribute(static_cast<std::uint8_t>(std::stoi(value)));
+    } else if (name == "move") {
+      MoveCursor(std::stoi(value), std::stoi(value.substr(value.find(',') + 1)));
+    } else if (name == "plain") {
+      UsePlainStandardOutput();
+    } else if (name == "readline") {
+      std::string line;
+      char c;
+      while (read(0, &c, 1) == 1) {
+        line += c;
+        if (c == '\n') break;
+      }
+      Report("line " + Hex(line));
+    } else if (name == "kept") {
+      Report("kept " + Hex(TakeKeptConsoleInput()));
+    } else if (name == "exit") {
+      EndProgram(static_cast<std::uint8_t>(std::stoi(value)));
+    } else {
+      Report("unknown step " + step);
+      return 64;
+    }
+  }
+  return 0;
+}
