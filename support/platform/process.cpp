@@ -141,7 +141,10 @@ bool StartProgramAndWait(std::string_view program, const std::vector<std::string
   RestoreParent(saved);
   if (child_hooks.after_end) child_hooks.after_end();
 
-  SetSearchStatus(error == 0 ? std::uint16_t{kIoOk} : DosCodeFromErrno(error));
+  // A named program tells a missing file from a missing directory, as Windows does.
+  SetSearchStatus(error == 0    ? std::uint16_t{kIoOk}
+                  : search_path ? DosCodeFromErrno(error)
+                                : DosCodeForName(error, host_program));
   return error == 0;
 }
 
