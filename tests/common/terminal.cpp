@@ -43,17 +43,29 @@ void SetCloseOnExec(int fd) {
 }
 
 // The program side: runs in the launcher, the leader of a new session whose
-// controlling terminal is the pseudo-terminal. Starts every instance, reports
-// "P pid" for each and "X exit signal stopped" as each one ends.
+// controlling terminal is the pseudo-terminal. Like a job-control shell it puts
+// the instances into a process group of their own (so that job control applies
+// to them: a group whose parent is in another session would be orphaned, and the
+// system would discard its stop signals) and, unless asked for the background,
+// makes that group the terminal's foreground group before they start. Reports
+// "P pid" for each instance and "X exit signal stopped" as each one ends.
 [[noreturn]] void RunLauncher(const std::vector<std::string>& argv, const TerminalOptions& options,
                               int slave, int report) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
+  int go[2];
+  if (pipe(go) != 0) _exit(1);
   std::vector<pid_t> children;
+  pid_t group = 0;
   for (int i = 0; i < options.instances; ++i) {
     pid_t pid = fork();
     if (pid == 0) {
-      if (options.background) setpgid(0, 0);
+      setpgid(0, group);
+      close(go[1]);
+      char ignored;
+      while (read(go[0], &ignored, 1) < 0 && errno == EINTR) {
+      }  // until the launcher has set up the group
+      close(go[0]);
       dup2(slave, 0);
       dup2(slave, 1);
       dup2(slave, 2);
@@ -77,11 +89,18 @@ void SetCloseOnExec(int fd) {
       _exit(127);
     }
     if (pid < 0) _exit(1);
-    if (options.background) setpgid(pid, pid);
+    if (group == 0) group = pid;
+    setpgid(pid, group);
     children.push_back(pid);
     std::string line = "P " + std::to_string(pid) + "\n";
     if (write(report, line.data(), line.size()) < 0) _exit(1);
   }
+  if (!options.background) {
+    signal(SIGTTOU, SIG_IGN);  // the launcher gives the terminal away
+    tcsetpgrp(slave, group);
+  }
+  close(go[0]);
+  close(go[1]);
   for (std::size_t left = children.size(); left > 0;) {
     int status = 0;
     pid_t pid = waitpid(-1, &status, WUNTRACED);

@@ -7,72 +7,11 @@
 
 #include "common/temp_dir.h"
 #include "common/terminal.h"
+#include "console/console_probe.h"
 #include "support/platform/cp437.h"
 
 namespace morvane::testing {
 namespace {
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string Write(const std::string& text) {
-  return "write:" + Hex(text);
-}
-
-// Runs probe_console with the steps on a terminal; the probe's report lines
-// (what it observed) come back in report.
-struct ProbeRun {
-  TerminalRun terminal;
-  std::vector<std::string> report;
-  bool Reported(const std::string& line) const {
-    for (const std::string& l : report)
-      if (l == line) return true;
-    return false;
-  }
-  std::string Report() const {
-    std::string all;
-    for (const std::string& l : report) all += l + "\n";
-    return all;
-  }
-};
-
-ProbeRun RunProbe(const std::vector<std::string>& steps, const TerminalOptions& options = {}) {
-  TempDir dir;
-  std::vector<std::string> argv = {ProbePath("console"), dir.File("report")};
-  argv.insert(argv.end(), steps.begin(), steps.end());
-  ProbeRun run;
-  run.terminal = RunOnTerminal(argv, options);
-  std::string text = ReadFile(dir.File("report"));
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    run.report.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  EXPECT_FALSE(run.terminal.timed_out);
-  return run;
-}
-
-// The escape sequences in raw output, each as it was sent.
-std::vector<std::string> EscapeSequences(const std::string& output) {
-  std::vector<std::string> found;
-  for (std::size_t i = output.find('\x1b'); i != std::string::npos;
-       i = output.find('\x1b', i + 1)) {
-    std::size_t end = i + 1;
-    if (end < output.size() && output[end] == '[') {
-      ++end;
-      while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7E)) ++end;
-    }
-    found.push_back(output.substr(i, end + 1 - i));
-  }
-  return found;
-}
 
 // --- The cursor query
 

@@ -12,17 +12,27 @@
 //   readline       "line HEX": one line read from standard input
 //   kept           "kept HEX": the bytes the cursor query kept for keyboard input
 //   exit:N         ends through the end processing with code N
+//   modes          "modes 1|0": BeginTerminalModes clearing ICANON and ECHO
+//   endmodes       EndTerminalModes
+//   lflags         "lflags ICANON ECHO": the terminal's two flags now (1 set)
+//   signal:N       raises signal N
+//   child:CMD      runs /bin/sh -c CMD through the platform and waits
 #include "support/console/console.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "support/console/console_device.h"
 #include "support/console/input_buffer.h"
+#include "support/console/terminal_modes.h"
 #include "support/platform/end.h"
+#include "support/platform/process.h"
 #include "support/platform/system.h"
 
 namespace {
@@ -98,6 +108,23 @@ int main(int argc, char** argv) {
       Report("line " + Hex(line));
     } else if (name == "kept") {
       Report("kept " + Hex(TakeKeptConsoleInput()));
+    } else if (name == "modes") {
+      const bool begun = BeginTerminalModes(
+          ConsoleTerminalDescriptor(),
+          TerminalModeChange{
+              .clear_input = 0, .clear_local = ICANON | ECHO, .min_bytes = 1, .tenths = 0});
+      Report(std::string("modes ") + (begun ? "1" : "0"));
+    } else if (name == "endmodes") {
+      EndTerminalModes();
+    } else if (name == "lflags") {
+      termios t{};
+      tcgetattr(ConsoleTerminalDescriptor(), &t);
+      Report(std::string("lflags ") + ((t.c_lflag & ICANON) ? "1" : "0") + " " +
+             ((t.c_lflag & ECHO) ? "1" : "0"));
+    } else if (name == "signal") {
+      raise(std::stoi(value));
+    } else if (name == "child") {
+      StartProgramAndWait("/bin/sh", {"-c", value});
     } else if (name == "exit") {
       EndProgram(static_cast<std::uint8_t>(std::stoi(value)));
     } else {
