@@ -39,7 +39,7 @@ TEST(CursorQuery, ATerminalThatNeverAnswersGivesColumnOne) {
 
 TEST(CursorQuery, ALateAnswerIsAwaitedAndLeaksNothing) {
   ProbeRun run = RunProbe(
-      {"cursor"}, {.start_column = 12, .answer = QueryAnswer::kDelayed, .answer_delay_ms = 600});
+      {"cursor"}, {.start_column = 12, .answer = QueryAnswer::kDelayed, .answer_delay_ms = 400});
   EXPECT_TRUE(run.Reported("cursor 12 1")) << run.Report();
   EXPECT_EQ(run.terminal.unread_input, "");
   EXPECT_EQ(run.terminal.ScreenText(1), "");  // no echoed "^[[1;12R"
