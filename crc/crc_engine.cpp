@@ -78,6 +78,26 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
       engine.table[slice][i] = (previous >> 8) ^ engine.table[0][previous & 0xFF];
     }
   }
+  // The shift table is linear in its index: fill it from the 32 single bits,
+  // each moved over the zero bytes 16 at a time with the slicing tables.
+  for (int position = 0; position < 4; ++position) {
+    std::uint32_t bit_images[8];
+    for (int bit = 0; bit < 8; ++bit) {
+      std::uint32_t c = std::uint32_t{1} << (8 * position + bit);
+      for (std::size_t zeros = 0; zeros < kStreamStretch; zeros += 16) {
+        c = engine.table[15][c & 0xFF] ^ engine.table[14][(c >> 8) & 0xFF] ^
+            engine.table[13][(c >> 16) & 0xFF] ^ engine.table[12][c >> 24];
+      }
+      bit_images[bit] = c;
+    }
+    for (int i = 0; i < 256; ++i) {
+      std::uint32_t image = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (i & (1 << bit)) image ^= bit_images[bit];
+      engine.shift[position][i] = image;
+    }
+  }
+
   FoldConstants& fold = engine.fold;
   fold.by_128 = FoldBy(polynomial, 128);
   fold.by_256 = FoldBy(polynomial, 256);

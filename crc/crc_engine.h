@@ -21,6 +21,11 @@
 namespace morvane::crc_internal {
 
 inline constexpr int kSlices = 16;  // slicing-by-16: tables for 0 to 15 trailing bytes
+// The portable path runs four streams side by side, each over its own stretch
+// of this many bytes, and joins them through the shift table.
+inline constexpr std::size_t kStreams = 4;
+inline constexpr std::size_t kStreamStretch = 256;
+static_assert(kStreamStretch % 16 == 0, "stretches are whole slicing steps");
 
 // Multipliers for one 128-bit lane: the first multiplies the lane's low
 // quadword (the high-degree half), the second its high quadword.
@@ -45,6 +50,9 @@ struct alignas(64) CrcEngine {
   // table[0] is the byte table; table[k][i] is the register after byte i and
   // k zero bytes, from a register of 0.
   std::uint32_t table[kSlices][256];
+  // shift[k][i]: a register holding byte i at byte position k (all else 0)
+  // after kStreamStretch zero bytes.
+  std::uint32_t shift[4][256];
   FoldConstants fold;
 };
 
