@@ -1,1 +1,8 @@
-int main() { return 2; }
+#include "support/platform/system.h"
+#include "support/startup.h"
+#include "tool/check.h"
+
+int main(int argc, char** argv) {
+  morvane::StartProgram(argc, argv);
+  morvane::RunCheck(morvane::ProgramArguments());
+}

@@ -1,0 +1,250 @@
+// The checking tool as a real process: exit codes, the value forms and the
+// usage screen on the plain stream.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+#include "gtest/gtest.h"
+#include "strutil/short_text.h"
+#include "tool/check.h"
+
+namespace morvane {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::ToolPath;
+
+ProcessResult RunTool(std::vector<std::string> arguments, const std::string& directory = "") {
+  arguments.insert(arguments.begin(), ToolPath());
+  testing::ProcessOptions options;
+  options.working_directory = directory;
+  options.new_session = true;  // no terminal: the plain stream is standard output
+  return RunProcess(arguments, options);
+}
+
+TEST(ValueTextTest, StopPositions) {
+  struct Case {
+    const char* text;
+    std::uint32_t value;
+    int position;
+  };
+  const Case cases[] = {
+      {"$9304e476", 0x9304E476, 0},
+      {"$9304E476", 0x9304E476, 0},
+      {"$09304e476", 0x9304E476, 0},
+      {"$000000009304e476", 0x9304E476, 0},
+      {"$0", 0, 0},
+      {"$00", 0, 0},
+      {"$FFFFFFFF", 0xFFFFFFFF, 0},
+      {"$ffffffff", 0xFFFFFFFF, 0},
+      {"$", 0, 2},            // empty argument
+      {"$100000000", 0, 10},  // ninth significant digit
+      {"$0x12", 0, 3},
+      {"$$12", 0, 2},
+      {"$+12", 0, 2},
+      {"$-12", 0, 2},
+      {"$12h", 0, 4},
+      {"$ 12", 0, 2},
+      {"$1 2", 0, 3},
+      {"$12 ", 0, 4},
+      {"$00G", 0, 4},
+      {"$0000", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ValueParse parse = ParseValueText(ShortText(c.text));
+    EXPECT_EQ(parse.position, c.position) << c.text;
+    if (c.position == 0) {
+      EXPECT_EQ(parse.value, c.value) << c.text;
+    }
+  }
+}
+
+class ToolTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string digits = dir.Write("digits.txt", "123456789");
+  std::string empty = dir.Write("empty.bin", "");
+};
+
+TEST_F(ToolTest, ExitCodes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+  };
+  const std::string missing = dir.File("missing.txt");
+  const std::vector<Case> cases = {
+      {{}, 2},
+      {{"only-one"}, 2},
+      {{digits, "CBF43926"}, 1},
+      {{digits, "cbf43926"}, 1},
+      {{digits, "0cbf43926"}, 1},
+      {{digits, "00000000cbf43926"}, 1},
+      {{digits, "CBF43927"}, 0},
+      {{"a", "b", digits, "CBF43926"}, 1},  // only the last two count
+      {{digits, "CBF43926", "x"}, 3},       // "CBF43926" is then the file
+      {{empty, "0"}, 1},
+      {{empty, "00000000"}, 1},
+      {{empty, "1"}, 0},
+      {{digits, "FFFFFFFF"}, 0},
+      {{digits, "100000000"}, 2},
+      {{digits, ""}, 2},
+      {{digits, "0xCBF43926"}, 2},
+      {{digits, "$CBF43926"}, 2},
+      {{digits, "+CBF43926"}, 2},
+      {{digits, "-1"}, 2},
+      {{digits, "CBF43926h"}, 2},
+      {{digits, " CBF43926"}, 2},
+      {{digits, "CBF4 3926"}, 2},
+      {{missing, "CBF43926"}, 3},
+      {{missing, "not-hex"}, 3},  // the file is tested first
+      {{missing, ""}, 3},
+      {{dir.File("digit?.txt"), "CBF43926"}, 3},  // wildcards never exist
+      {{dir.File("*.txt"), "CBF43926"}, 3},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = RunTool(c.arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += "[" + a + "] ";
+    EXPECT_EQ(result.exit_code, c.exit_code) << shown;
+    if (c.exit_code != 2) {
+      EXPECT_EQ(result.out, "") << shown;
+    }
+  }
+}
+
+TEST_F(ToolTest, RelativeAndDriveFormNames) {
+  EXPECT_EQ(RunTool({"digits.txt", "cbf43926"}, dir.path()).exit_code, 1);
+  std::string drive_form = "C:" + dir.path() + "/digits.txt";
+  for (char& c : drive_form)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(RunTool({drive_form, "cbf43926"}).exit_code, 1);
+}
+
+// A file that exists but cannot be read is never a match, not even against FFFFFFFF.
+TEST_F(ToolTest, UnreadableFilesNeverMatch) {
+  EXPECT_EQ(RunTool({dir.path(), "FFFFFFFF"}).exit_code, 0);
+  EXPECT_EQ(RunTool({dir.path(), "0"}).exit_code, 0);
+
+  // Held by another program for reading and writing without sharing.
+  int holder = open(digits.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(RunTool({digits, "FFFFFFFF"}).exit_code, 0);
+  EXPECT_EQ(RunTool({digits, "CBF43926"}).exit_code, 0);
+  close(holder);
+  EXPECT_EQ(RunTool({digits, "CBF43926"}).exit_code, 1);
+}
+
+TEST_F(ToolTest, NoReadPermission) {
+  ASSERT_EQ(chmod(digits.c_str(), 0200), 0);
+  if (geteuid() != 0) {
+    EXPECT_EQ(RunTool({digits, "FFFFFFFF"}).exit_code, 0);
+    return;
+  }
+  // Root reads anything: run the tool as an unprivileged user instead.
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
+  chmod(dir.path().c_str(), 0755);
+  chown(digits.c_str(), 65534, 65534);
+  for (std::string path = dir.path(); path.size() > 1; path = path.substr(0, path.rfind('/'))) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH))
+      GTEST_SKIP() << path << " is not reachable by an unprivileged user";
+  }
+  auto run_as_nobody = [&](const std::string& value) {
+    testing::ProcessOptions options;
+    options.new_session = true;
+    return RunProcess({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                       ToolPath(), digits, value},
+                      options)
+        .exit_code;
+  };
+  EXPECT_EQ(run_as_nobody("FFFFFFFF"), 0);
+  EXPECT_EQ(run_as_nobody("CBF43926"), 0);
+  chmod(digits.c_str(), 0644);
+  EXPECT_EQ(run_as_nobody("CBF43926"), 1);
+}
+
+// Names are cut to 255 characters before the existence test.
+TEST_F(ToolTest, LongNamesAreCut) {
+  std::string path = dir.path();
+  while (path.size() < 200) {
+    path += "/" + std::string(40, 'd');
+    mkdir(path.c_str(), 0755);
+  }
+  std::string name = path + "/" + std::string(255 - path.size() - 1, 'f');
+  ASSERT_EQ(name.size(), 255u);
+  {
+    int fd = open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "123456789", 9), 9);
+    close(fd);
+  }
+  EXPECT_EQ(RunTool({name + "tail-beyond-255", "cbf43926"}).exit_code, 1);
+  EXPECT_EQ(RunTool({name.substr(0, 254), "cbf43926"}).exit_code, 3);
+}
+
+TEST_F(ToolTest, BlockBoundaries) {
+  // CRC-32 of n bytes i*7+3 (mod 256), computed bit by bit here.
+  for (std::size_t size : {10239u, 10240u, 10241u, 20480u}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char b : bytes) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    char hex[9];
+    snprintf(hex, sizeof hex, "%08x", ~crc);
+    std::string file = dir.Write("block.bin", bytes);
+    EXPECT_EQ(RunTool({file, hex}).exit_code, 1) << size;
+  }
+}
+
+// Without a terminal the usage screen goes to standard output as CP437 with CR LF.
+TEST(UsageScreenTest, PlainStreamBytes) {
+  ProcessResult result = RunTool({});
+  ASSERT_EQ(result.exit_code, 2);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = result.out.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
+    lines.push_back(result.out.substr(start, end - start));
+  EXPECT_EQ(start, result.out.size()) << "every line ends with CR LF";
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0].substr(0, 22), "----=[ Morvane 1.07 \xFE ");
+  EXPECT_LE(lines[0].size(), 78u);
+  EXPECT_NE(lines[1], "");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "----=[ Verwendung/Usage ]=-" + std::string(51, '-'));
+  EXPECT_EQ(lines[4], "  morvane file crc32  ->  morvane c:\\command.com 9304e476");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6], "----=[ Returncode/Errorlevel ]=-" + std::string(46, '-'));
+  EXPECT_EQ(lines[7],
+            "  0 - CRC Checksumme ist falsch oder      0 - CRC checksum wrong or the file");
+  EXPECT_EQ(lines[8], "      MORVANE.EXE existiert nicht.            MORVANE doesn't exist.");
+  EXPECT_EQ(lines[9], "  1 - CRC ist OK                          1 - CRC is OK");
+  EXPECT_EQ(lines[10], "  2 - Parameterformat stimmt nicht        2 - Wrong parameters used");
+  EXPECT_EQ(lines[11],
+            "  3 - Zu pr\x81"
+            "fende Datei existiert nicht   3 - File to check doesn't exist");
+  EXPECT_EQ(lines[12], "");
+  // The two columns: English descriptions start in column 43 (47 for the continuation).
+  for (int i : {7, 9, 10, 11})
+    EXPECT_EQ(lines[i].substr(42, 4), std::string(1, lines[i][2]) + " - ");
+  EXPECT_EQ(lines[8].substr(46, 7), "MORVANE");
+  // The same screen for a bad value.
+  TempDir dir;
+  ProcessResult bad = RunTool({dir.Write("f", "x"), "xyz"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.out, result.out);
+}
+
+}  // namespace
+}  // namespace morvane

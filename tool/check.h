@@ -1,0 +1,34 @@
+#pragma once
+// The checking tool's main flow: morvane [ignored ...] file crc32.
+// Answers only through the exit code: 1 match, 0 mismatch, 2 usage screen, 3 missing file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "strutil/short_text.h"
+
+namespace morvane {
+
+enum CheckExitCode : std::uint8_t {
+  kCheckMismatch = 0,
+  kCheckMatch = 1,
+  kCheckWrongParameters = 2,
+  kCheckFileMissing = 3,
+};
+
+struct ValueParse {
+  std::uint32_t value = 0;
+  // 0 when the text parsed cleanly, else the 1-based position where parsing stopped.
+  std::int16_t position = 0;
+};
+
+// Parses the value text: "$" followed by hexadecimal digits (the "$" selects base 16).
+ValueParse ParseValueText(const ShortText& value_text);
+
+// Writes the usage screen and ends with exit code 2.
+[[noreturn]] void ShowUsage();
+
+// Runs the check on the arguments (program name not included) and ends the program.
+[[noreturn]] void RunCheck(const std::vector<std::string>& arguments);
+
+}  // namespace morvane
