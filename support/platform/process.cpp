@@ -1,8 +1,11 @@
 #include "support/platform/process.h"
 
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +20,6 @@
 #include "support/platform/io_error.h"
 #include "support/platform/names.h"
 #include "support/platform/system.h"
-
-extern char** environ;
 
 namespace morvane {
 namespace {
@@ -59,7 +60,41 @@ void RestoreParent(const ParentSignals& saved) {
   sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
 }
 
-// Spawns the child; returns 0 and its id, or the host errno.
+// Marks every descriptor from 3 on close-on-exec (in the child, just before
+// exec): every descriptor of this process has that flag already, and this also
+// covers any a library opened without it.
+void MarkDescriptorsCloseOnExec() {
+  if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+  struct rlimit limit {};
+  rlim_t last = 65536;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < last) last = limit.rlim_cur;
+  for (rlim_t fd = 3; fd < last; ++fd) fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+}
+
+// The child between fork and exec: default dispositions for every signal (an
+// ignored signal would stay ignored across exec), an empty mask, only the
+// standard descriptors. An exec failure is reported through the pipe.
+[[noreturn]] void RunChild(const std::string& program, bool search_path, char* const* argv,
+                           int report_fd) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &default_action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  MarkDescriptorsCloseOnExec();
+  if (search_path)
+    execvp(program.c_str(), argv);
+  else
+    execv(program.c_str(), argv);
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = write(report_fd, &error, sizeof error);
+  _exit(127);
+}
+
+// Starts the child; returns 0 and its id, or the host errno of the failure to
+// start (fork, or exec as the child reports it).
 int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& arguments,
           pid_t& child) {
   std::vector<std::string> host_arguments;
@@ -70,30 +105,33 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   for (std::string& argument : host_arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_t actions;
-  if (int error = posix_spawnattr_init(&attributes)) return error;
-  if (int error = posix_spawn_file_actions_init(&actions)) {
-    posix_spawnattr_destroy(&attributes);
-    return error;
-  }
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  // No handler of this process may run in the child before its dispositions are
+  // reset: every signal waits until then.
   sigset_t all;
   sigfillset(&all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  // Every descriptor of this process is close-on-exec already; this also covers
-  // any a library opened without that flag.
-  int error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  if (error == 0) {
-    error = search_path
-                ? posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
-                : posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  sigset_t saved_mask;
+  sigprocmask(SIG_SETMASK, &all, &saved_mask);
+  child = fork();
+  if (child == 0) RunChild(program, search_path, argv.data(), report[1]);
+  const int fork_error = errno;
+  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  close(report[1]);
+  if (child < 0) {
+    close(report[0]);
+    return fork_error;
   }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  // The pipe closes on a successful exec without a word; otherwise it holds errno.
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got != static_cast<ssize_t>(sizeof error)) return 0;
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
   return error;
 }
 
