@@ -115,6 +115,7 @@ std::uintptr_t FaultAddress() {
 
 void EndProgram(std::uint8_t code) {
   exit_code = code;
+  fault_address = 0;
   FinishEnd();
 }
 

@@ -24,7 +24,9 @@ void SetEndHandlerHead(EndHandler handler);
 std::uint16_t ExitCode();
 std::uintptr_t FaultAddress();
 
-// Ends with code; the fault address stays as it was (none after a normal run).
+// Ends with code, an explicit exit: no fault address (also when an
+// end-of-program handler ends this way after a run-time error, so that its
+// exit is not reported as a run-time error again).
 [[noreturn]] void EndProgram(std::uint8_t code);
 // Ends with a run-time error: code (any 16-bit value) becomes the exit code and
 // fault_address the fault address (0 takes the caller's address, so a run-time

@@ -57,6 +57,14 @@ TEST(EndProcessing, RuntimeErrorReportAfterTheChain) {
   EXPECT_EQ(wrap.exit_code, 255);
 }
 
+TEST(EndProcessing, AnExplicitExitFromAHandlerIsNoRuntimeError) {
+  // A report handler that ends with its own code after a run-time error: the
+  // run-time error is not reported a second time as an error with that code.
+  const ProcessResult run = RunEnd({"runtime-then-exit"});
+  EXPECT_EQ(run.out, "again;");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
 TEST(EndProcessing, HeapExhaustionIsRuntimeError203) {
 #ifdef MORVANE_SANITIZED
   GTEST_SKIP() << "the sanitizer's allocator reports running out of memory itself and never "

@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
     InstallAbc();
     EndWithRuntimeError(static_cast<std::uint16_t>(number), 0x1234ABCD);
   }
+  if (how == "runtime-then-exit") {
+    SetEndHandlerHead(HandlerA);
+    SetEndHandlerHead(EndsAgain);
+    EndWithRuntimeError(215, 0x1234ABCD);
+  }
   if (how == "heap") {
     SetEndHandlerHead(Allocates);
     const rlimit limit{256u << 20, 256u << 20};
