@@ -6,9 +6,9 @@
 //
 // The order of an end: standard output is made writable again (the console's
 // before_handlers hook rebinds it), the chain runs, a set fault address is
-// reported as "Runtime error <code> at 0x<8 upper-case hex digits>", the
-// console's at_exit hook runs, standard output is closed for good, and the
-// process ends. A handler may itself end the program (EndProgram or
+// reported as "Runtime error <code> at 0x<8 upper-case hex digits>" (the low 32
+// bits of the address), the console's at_exit hook runs, standard output is
+// closed for good, and the process ends. A handler may itself end the program (EndProgram or
 // EndWithRuntimeError): that end starts again from the chain's current head.
 #include <cstddef>
 #include <cstdint>
