@@ -34,7 +34,9 @@ int WindowHeight();  // bottom - top + 1
 // other need makes the question unnecessary.
 int CursorColumn();
 int CursorRow();
-void MoveCursor(int column, int row);  // ignored outside the window
+// Ignored outside the window. With TERM=dumb the terminal cannot follow (no
+// escape sequences); the console's position moves all the same.
+void MoveCursor(int column, int row);
 
 // Attribute byte: bits 0-3 foreground, 4-6 background, 7 blink (DOS colour
 // order). Starts as 7, which stands for the terminal's own default colours (a

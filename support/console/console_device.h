@@ -6,7 +6,10 @@
 namespace morvane {
 
 // Descriptor of the console terminal (standard output, or /dev/tty opened for
-// output), or -1 when the console is the plain stream.
+// output), or -1 when the console is the plain stream. It may be open for output
+// only: keyboard input reads standard input when that is the same terminal, else
+// a descriptor of its own on the device, and takes the kept bytes of
+// input_buffer.h first. Mode changes go through terminal_modes.h.
 int ConsoleTerminalDescriptor();
 // False with TERM=dumb and with the plain stream: nothing may be sent then but
 // text, CR and LF.

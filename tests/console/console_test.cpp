@@ -184,6 +184,18 @@ TEST(ConsoleOutput, UTF8ForTheTerminalPlainBytesAfterUsePlainStandardOutput) {
       << Printable(run.terminal.output);
 }
 
+TEST(ConsoleOutput, UsePlainStandardOutputEndsTheProgramWhenTheStreamCannotBeWritten) {
+  ProbeRun run = RunProbe({"redirect:-", "plain", Write("not reached")});
+  EXPECT_EQ(run.terminal.exit_code, 1);
+  // The program's path may fill more than one row.
+  std::string screen = run.terminal.Screen();
+  EXPECT_NE(screen.find("probe_console - ERROR: Unsupported video mode!"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("\nCan not get console handle for output, aborting!\n"), std::string::npos)
+      << screen;
+  EXPECT_EQ(run.terminal.Screen().find("not reached"), std::string::npos);
+}
+
 // --- Attributes
 
 TEST(ConsoleAttributes, ShownInDosColoursWithSgrOnlyOnChange) {

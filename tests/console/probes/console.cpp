@@ -1,7 +1,8 @@
 // probe_console REPORT STEP...: starts the platform and the console, then runs
 // the steps in order and appends what they observe to the file REPORT ("-": no
 // report). Texts are given in hexadecimal so that any byte can be passed.
-//   redirect:PATH  (before the console starts) standard output to a new file
+//   redirect:PATH  (before the console starts) standard output to a new file;
+//                  "redirect:-" to a read-only /dev/null
 //   cursor         "cursor C R": CursorColumn, CursorRow
 //   window         "window W H"
 //   binding        "binding N" (0 terminal, 1 controlling terminal, 2 plain)
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
   report_path = argv[1];
   int first = 2;
   for (; first < argc && std::string(argv[first]).rfind("redirect:", 0) == 0; ++first) {
-    int fd = open(argv[first] + 9, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // "redirect:-": standard output that cannot be written (read-only /dev/null).
+    const std::string target = argv[first] + 9;
+    int fd = target == "-" ? open("/dev/null", O_RDONLY)
+                           : open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 1);
     close(fd);
   }
