@@ -75,7 +75,7 @@ class CrcCalculator {
 // input. The fastest one the CPU supports is chosen at the first use.
 enum class CrcPath : std::uint8_t {
   kByteTable,    // one table lookup per byte
-  kSlicing,      // slicing-by-16, portable
+  kSlicing,      // portable: sliced tables over four streams at once
   kClmul,        // x86-64 PCLMULQDQ folding
   kClmulAvx512,  // x86-64 VPCLMULQDQ folding on 512-bit vectors
 };

@@ -137,7 +137,7 @@ std::string_view CrcPathName(CrcPath path) {
     case CrcPath::kByteTable:
       return "byte-table";
     case CrcPath::kSlicing:
-      return "slicing-16";
+      return "slicing";
     case CrcPath::kClmul:
       return "clmul";
     case CrcPath::kClmulAvx512:
