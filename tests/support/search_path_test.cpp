@@ -214,7 +214,6 @@ TEST_F(RunCommandTest, AnInterpreterThatCannotStartFailsCleanly) {
     EXPECT_EQ(SearchStatus(), c.status);
     EXPECT_EQ(LastExitCode(), -1);
   }
-  if (geteuid() == 0) GTEST_LOG_(INFO) << "running as root: execute bits still apply to files";
 }
 
 TEST_F(RunCommandTest, PassesAtMost252CharactersAsUtf8) {
