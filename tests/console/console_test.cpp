@@ -185,9 +185,8 @@ TEST(ConsoleOutput, UTF8ForTheTerminalPlainBytesAfterUsePlainStandardOutput) {
 }
 
 TEST(ConsoleOutput, UsePlainStandardOutputEndsTheProgramWhenTheStreamCannotBeWritten) {
-  ProbeRun run = RunProbe({"redirect:-", "plain", Write("not reached")});
+  ProbeRun run = RunProbe({"redirect:-", "plain", Write("not reached")}, {.columns = 250});
   EXPECT_EQ(run.terminal.exit_code, 1);
-  // The program's path may fill more than one row.
   std::string screen = run.terminal.Screen();
   EXPECT_NE(screen.find("probe_console - ERROR: Unsupported video mode!"), std::string::npos)
       << screen;
