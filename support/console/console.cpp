@@ -104,9 +104,10 @@ void EnsureCursorKnown() {
 void LineFeed(std::string& out) {
   if (console.row < Height()) ++console.row;  // else the window scrolls up one row
   if (console.escapes) {
-    out +=
-        "\x1b"
-        "D";  // index: down one row, same column, scrolling at the bottom
+    // Index: down one row in the same column, scrolling at the bottom. A plain LF
+    // would also return to column 1 (the tty's ONLCR, which is not ours to change).
+    out += '\x1b';
+    out += 'D';
   } else {
     out += '\n';
     if (console.lf_returns) console.column = 1;
