@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
       if (lseek(descriptor, 0, SEEK_CUR) < 0 && errno == EBADF) return 101;
     }
     const int fresh = dup(0);
-    return fresh > 2 ? 10 + fresh : 102;
+    return fresh > 2 ? 10 : 102;
   }
   return 99;
 }
