@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
     std::exit(1);
   };
 
-  std::printf("In-memory CRC-32, %zu bytes, median processor time of %d interleaved rounds\n", size, rounds);
+  std::printf("In-memory CRC-32, %zu bytes, median processor time of %d interleaved rounds\n", size,
+              rounds);
   for (const Contestant& c : contestants)
     std::printf("  %-34s %7.2f GB/s   value %08X\n", c.name.c_str(), throughput(c),
                 static_cast<unsigned>(c.value));

@@ -41,6 +41,7 @@ MORVANE_TARGET_VCLMUL inline __m512i Fold(__m512i x, __m512i k, __m512i data) {
 
 // Below this the 128-bit path does as well.
 constexpr std::size_t kVectorMinimum = 256;
+constexpr std::size_t kPrefetchDistance = 4096;
 
 }  // namespace
 
@@ -55,6 +56,16 @@ MORVANE_TARGET_VCLMUL std::uint32_t UpdateClmulAvx512(const CrcEngine& engine, s
   data += 256;
   length -= 256;
   const __m512i by_2048 = Factors(engine.fold.by_2048);
+  // Over long stretches, asking for the lines a few kilobytes ahead keeps more
+  // reads from memory in flight than the hardware prefetcher alone does.
+  for (; length >= kPrefetchDistance + 256; data += 256, length -= 256) {
+    for (std::size_t line = 0; line < 256; line += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(data + kPrefetchDistance + line), _MM_HINT_T0);
+    z0 = Fold(z0, by_2048, Load(data));
+    z1 = Fold(z1, by_2048, Load(data + 64));
+    z2 = Fold(z2, by_2048, Load(data + 128));
+    z3 = Fold(z3, by_2048, Load(data + 192));
+  }
   for (; length >= 256; data += 256, length -= 256) {
     z0 = Fold(z0, by_2048, Load(data));
     z1 = Fold(z1, by_2048, Load(data + 64));
