@@ -66,11 +66,22 @@ bool OpenMappedFile(std::string_view name, MappedFile& file) {
   const std::optional<std::string> path = HostPathFromName(name);
   if (!path || path->empty() || path->find('\0') != std::string::npos) return false;
   // Not blocking: a FIFO must not wait for a writer (it is refused below anyway).
-  const int descriptor = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  int descriptor;
+  do {
+    descriptor = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return false;
   struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-      flock(descriptor, LOCK_SH | LOCK_NB) != 0) {
+  int locked = -1;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    do {
+      locked = flock(descriptor, LOCK_SH | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    // A file system without locks (ENOLCK, EOPNOTSUPP) is read unlocked, as the
+    // binary files are; only a lock held by someone else refuses the file.
+    if (locked != 0 && errno != EWOULDBLOCK) locked = 0;
+  }
+  if (locked != 0) {
     close(descriptor);
     return false;
   }

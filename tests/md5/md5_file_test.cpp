@@ -19,6 +19,8 @@
 #include "common/temp_dir.h"
 #include "md5/md5.h"
 #include "reference_md5.h"
+#include "support/platform/file.h"
+#include "support/platform/io_error.h"
 #include "support/platform/mapping.h"
 
 namespace morvane {
@@ -74,16 +76,29 @@ TEST(Md5FileTest, NamesAreCodePage437AndTakenFromTheRightDrive) {
   EXPECT_EQ(Md5Text(Md5OfFile(dos_name)), expected);
 }
 
-TEST(Md5FileTest, AFileHeldExclusivelyByAnotherIsRefusedButSharedReadingIsNot) {
+TEST(Md5FileTest, AFileHeldExclusivelyIsRefusedButOneSharedForReadingIsNot) {
   TempDir dir;
   const std::string path = dir.Write("held", "abc");
+  const std::string abc = Md5Text(Md5OfText("abc"));
+  const std::uint8_t saved_mode = FileOpenMode();
+  for (const std::uint8_t mode : {kOpenReadWriteExclusive, kOpenReadShareRead, kOpenReadShareAll}) {
+    SetFileOpenMode(mode);
+    BinaryFile holder;
+    AssignFile(holder, path);
+    ResetFile(holder);
+    ASSERT_EQ(IoResult(), 0);
+    EXPECT_EQ(Md5Text(Md5OfFile(path)), mode == kOpenReadWriteExclusive ? kDigestOfNothing : abc)
+        << "held in mode " << int{mode};
+    CloseFile(holder);
+  }
+  SetFileOpenMode(saved_mode);
+  // A lock on another open file of the same file counts as another program's.
   const int other = open(path.c_str(), O_RDWR);
   ASSERT_GE(other, 0);
-  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);  // as a program holding it in mode 2 would
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
   EXPECT_EQ(Md5Text(Md5OfFile(path)), kDigestOfNothing);
-  ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);  // a reader that lets others read
-  EXPECT_EQ(Md5Text(Md5OfFile(path)), Md5Text(Md5OfText("abc")));
   close(other);
+  EXPECT_EQ(Md5Text(Md5OfFile(path)), abc);
 }
 
 TEST(Md5FileTest, ASparseFileOfMoreThanFourGibibytesIsDigestedWhole) {
