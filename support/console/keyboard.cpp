@@ -1,5 +1,6 @@
 #include "support/console/keyboard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "support/console/console.h"
+#include "support/console/console_device.h"
 #include "support/console/input_buffer.h"
 #include "support/console/terminal_modes.h"
 #include "support/platform/cp437.h"
@@ -39,13 +41,22 @@ constexpr TerminalModeChange kRawKeys{
     .tenths = 0,
 };
 
+// A source of keys: its bytes read but not yet decoded, and its keys decoded but
+// not yet delivered (a 0 and its scan code).
+struct InputSource {
+  int fd = kStandardInput;
+  bool terminal = false;  // a terminal: raw mode, escape sequences, kept bytes
+  bool ended = false;
+  bool after_cr = false;  // not a terminal: an LF right after a CR belongs to it
+  std::string bytes;
+  std::string keys;
+};
+
 struct Keyboard {
   bool started = false;
-  bool terminal = false;  // standard input is a terminal
-  bool ended = false;     // standard input has ended
-  bool after_cr = false;  // not a terminal: an LF right after a CR belongs to it
-  std::string bytes;      // read, not yet decoded
-  std::string keys;       // decoded, not yet delivered (0 and a scan code)
+  InputSource standard_input;
+  InputSource terminal;                 // when standard input is not the terminal
+  InputSource* keys = &standard_input;  // where key presses come from
 };
 
 Keyboard keyboard;
@@ -54,68 +65,75 @@ KeyboardSeam keyboard_seam;
 void Start() {
   if (keyboard.started) return;
   keyboard.started = true;
-  keyboard.terminal = isatty(kStandardInput);
+  keyboard.standard_input.terminal = isatty(kStandardInput);
+  if (keyboard.standard_input.terminal || ConsoleTerminalDescriptor() < 0) return;
+  // Standard input is redirected but there is a console terminal: key presses
+  // come from it, as a console reads its keyboard whatever standard input is.
+  const int fd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  keyboard.terminal.fd = fd;
+  keyboard.terminal.terminal = true;
+  keyboard.keys = &keyboard.terminal;
 }
 
 // The terminal in raw mode, unless it is already (the end processing undoes it
 // before the end-of-program handlers, which may read keys again) or cannot be
 // (a job in the background: its read stops it until it is in the foreground).
-void EnsureRawMode() {
-  if (keyboard.terminal && TerminalModeDepth() == 0) BeginTerminalModes(kStandardInput, kRawKeys);
+void EnsureRawMode(const InputSource& in) {
+  if (in.terminal && TerminalModeDepth() == 0) BeginTerminalModes(in.fd, kRawKeys);
 }
 
-// One read of more bytes: the bytes the cursor query kept come first, then
-// standard input (a terminal in chunks; other input one byte at a time). Waits
-// up to wait_ms for them (-1: without limit). False when none came.
-bool ReadMore(int wait_ms) {
-  if (keyboard.terminal && ConsoleInputKept()) {
-    keyboard.bytes += TakeKeptConsoleInput();
+// One read of more bytes: on the terminal the bytes the cursor query kept come
+// first; a terminal is read in chunks, other input one byte at a time. Waits up
+// to wait_ms for them (-1: without limit). False when none came.
+bool ReadMore(InputSource& in, int wait_ms) {
+  if (in.terminal && ConsoleInputKept()) {
+    in.bytes += TakeKeptConsoleInput();
     return true;
   }
-  if (keyboard.ended) return false;
-  EnsureRawMode();
+  if (in.ended) return false;
+  EnsureRawMode(in);
   for (;;) {
-    pollfd input{kStandardInput, POLLIN, 0};
-    const int ready = poll(&input, 1, wait_ms);
+    pollfd ready_to_read{in.fd, POLLIN, 0};
+    const int ready = poll(&ready_to_read, 1, wait_ms);
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) return false;
     char chunk[64];
-    const ssize_t n =
-        ready < 0 ? -1 : read(kStandardInput, chunk, keyboard.terminal ? sizeof chunk : 1);
+    const ssize_t n = ready < 0 ? -1 : read(in.fd, chunk, in.terminal ? sizeof chunk : 1);
     if (n > 0) {
-      keyboard.bytes.append(chunk, static_cast<std::size_t>(n));
+      in.bytes.append(chunk, static_cast<std::size_t>(n));
       return true;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       if (wait_ms == 0) return false;
       continue;
     }
-    keyboard.ended = true;  // end of file, hang-up, or an input that cannot be read
+    in.ended = true;  // end of file, hang-up, or an input that cannot be read
     return false;
   }
 }
 
 // Makes at least count bytes available, waiting wait_ms for each further read.
-bool HaveBytes(std::size_t count, int wait_ms) {
-  while (keyboard.bytes.size() < count)
-    if (!ReadMore(wait_ms)) return false;
+bool HaveBytes(InputSource& in, std::size_t count, int wait_ms) {
+  while (in.bytes.size() < count)
+    if (!ReadMore(in, wait_ms)) return false;
   return true;
 }
 
-void Consume(std::size_t count) {
-  keyboard.bytes.erase(0, count);
+void Consume(InputSource& in, std::size_t count) {
+  in.bytes.erase(0, count);
 }
 
-void Deliver(char key) {
-  keyboard.keys += key;
+void Deliver(InputSource& in, char key) {
+  in.keys += key;
 }
-void DeliverScanCode(std::uint8_t scan_code) {
-  keyboard.keys += '\0';
-  keyboard.keys += static_cast<char>(scan_code);
+void DeliverScanCode(InputSource& in, std::uint8_t scan_code) {
+  in.keys += '\0';
+  in.keys += static_cast<char>(scan_code);
 }
 
 // Modifiers of a key sequence's second parameter (1 + shift 1, alt 2, ctrl 4).
-enum Modifier { kPlain, kShift, kAlt, kCtrl };
+enum Modifier { kPlain, kShift, kCtrl, kAlt };
 
 Modifier ModifierOf(int parameter) {
   if (parameter < 2) return kPlain;
@@ -242,55 +260,54 @@ bool IsFinalByte(char c) {
 // The bytes start with ESC. Delivers ESC alone, or the key of a complete
 // sequence; a complete sequence of no known key is dropped. False when nothing
 // was delivered.
-bool DecodeEscape() {
-  if (!HaveBytes(2, kSequenceWaitMs) || (keyboard.bytes[1] != '[' && keyboard.bytes[1] != 'O')) {
-    Consume(1);
-    Deliver(kEscape);
+bool DecodeEscape(InputSource& in) {
+  if (!HaveBytes(in, 2, kSequenceWaitMs) || (in.bytes[1] != '[' && in.bytes[1] != 'O')) {
+    Consume(in, 1);
+    Deliver(in, kEscape);
     return true;
   }
-  const char introducer = keyboard.bytes[1];
+  const char introducer = in.bytes[1];
   std::size_t end = 2;  // index of the final byte
   for (;;) {
-    if (end >= kLongestSequence || !HaveBytes(end + 1, kSequenceWaitMs)) {
+    if (end >= kLongestSequence || !HaveBytes(in, end + 1, kSequenceWaitMs)) {
       // Not a key's sequence after all: ESC was a key, the rest are keys too.
-      Consume(1);
-      Deliver(kEscape);
+      Consume(in, 1);
+      Deliver(in, kEscape);
       return true;
     }
-    const char c = keyboard.bytes[end];
+    const char c = in.bytes[end];
     if (IsFinalByte(c)) break;
     if (!IsParameterByte(c)) {
-      Consume(1);
-      Deliver(kEscape);
+      Consume(in, 1);
+      Deliver(in, kEscape);
       return true;
     }
     ++end;
   }
   // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-  if (introducer == '[' && end == 2 && keyboard.bytes[2] == '[') {
-    if (HaveBytes(4, kSequenceWaitMs) && keyboard.bytes[3] >= 'A' && keyboard.bytes[3] <= 'E') {
-      const int number = keyboard.bytes[3] - 'A' + 1;
-      Consume(4);
-      DeliverScanCode(FunctionScanCode(number, kPlain));
+  if (introducer == '[' && end == 2 && in.bytes[2] == '[') {
+    if (HaveBytes(in, 4, kSequenceWaitMs) && in.bytes[3] >= 'A' && in.bytes[3] <= 'E') {
+      const int number = in.bytes[3] - 'A' + 1;
+      Consume(in, 4);
+      DeliverScanCode(in, FunctionScanCode(number, kPlain));
       return true;
     }
-    Consume(1);
-    Deliver(kEscape);
+    Consume(in, 1);
+    Deliver(in, kEscape);
     return true;
   }
-  const std::string_view sequence(keyboard.bytes.data(), end + 1);
-  const std::uint8_t scan_code =
-      ScanCodeOf(introducer, sequence.substr(2, end - 2), keyboard.bytes[end]);
-  Consume(end + 1);
+  const std::string_view sequence(in.bytes.data(), end + 1);
+  const std::uint8_t scan_code = ScanCodeOf(introducer, sequence.substr(2, end - 2), in.bytes[end]);
+  Consume(in, end + 1);
   if (scan_code == 0) return false;  // a report or a key this console does not know
-  DeliverScanCode(scan_code);
+  DeliverScanCode(in, scan_code);
   return true;
 }
 
 // The bytes start with a byte of 0x80 or more: one UTF-8 character becomes its
 // CP437 character, anything else "?" (for each byte that starts no character).
-void DecodeUtf8() {
-  const auto byte = [](std::size_t i) { return static_cast<unsigned char>(keyboard.bytes[i]); };
+void DecodeUtf8(InputSource& in) {
+  const auto byte = [&in](std::size_t i) { return static_cast<unsigned char>(in.bytes[i]); };
   const unsigned char lead = byte(0);
   std::size_t length = 0;
   char32_t code_point = 0;
@@ -302,8 +319,8 @@ void DecodeUtf8() {
     length = 4, code_point = lead & 0x07;
   }
   if (length == 0) {
-    Consume(1);
-    Deliver(kUnknownCharacter);
+    Consume(in, 1);
+    Deliver(in, kUnknownCharacter);
     return;
   }
   for (std::size_t i = 1; i < length; ++i) {
@@ -312,80 +329,81 @@ void DecodeUtf8() {
     if (i == 1 && lead == 0xED) highest = 0x9F;
     if (i == 1 && lead == 0xF0) lowest = 0x90;
     if (i == 1 && lead == 0xF4) highest = 0x8F;
-    if (!HaveBytes(i + 1, kSequenceWaitMs) || byte(i) < lowest || byte(i) > highest) {
-      Consume(i);  // the bytes that follow start keys of their own
-      Deliver(kUnknownCharacter);
+    if (!HaveBytes(in, i + 1, kSequenceWaitMs) || byte(i) < lowest || byte(i) > highest) {
+      Consume(in, i);  // the bytes that follow start keys of their own
+      Deliver(in, kUnknownCharacter);
       return;
     }
     code_point = (code_point << 6) | (byte(i) & 0x3F);
   }
-  Consume(length);
+  Consume(in, length);
   const std::uint8_t character = Cp437FromCodePoint(code_point);
-  Deliver(character == 0 ? kUnknownCharacter : static_cast<char>(character));
+  Deliver(in, character == 0 ? kUnknownCharacter : static_cast<char>(character));
 }
 
-// Decodes the next key into keyboard.keys, waiting up to first_wait_ms for its
+// Decodes the next key into in.keys, waiting up to first_wait_ms for its
 // first byte (-1: without limit). False when no key came.
-bool DecodeKey(int first_wait_ms) {
+bool DecodeKey(InputSource& in, int first_wait_ms) {
   for (;;) {
-    if (keyboard.bytes.empty() && !ReadMore(first_wait_ms)) return false;
-    const unsigned char b = static_cast<unsigned char>(keyboard.bytes[0]);
+    if (in.bytes.empty() && !ReadMore(in, first_wait_ms)) return false;
+    const unsigned char b = static_cast<unsigned char>(in.bytes[0]);
     if (b >= 0x80) {
-      DecodeUtf8();
+      DecodeUtf8(in);
       return true;
     }
-    if (keyboard.terminal) {
+    if (in.terminal) {
       if (b == kEscape) {
-        if (DecodeEscape()) return true;
+        if (DecodeEscape(in)) return true;
         continue;
       }
-      Consume(1);
+      Consume(in, 1);
       // ENTER arrives as CR in raw mode, as LF in the bytes the cursor query
       // kept (taken while the terminal turned CR into LF); the backspace key
       // sends DEL.
-      Deliver(b == '\r' || b == '\n' ? kEnter : b == 0x7F ? kBackspace : static_cast<char>(b));
+      Deliver(in, b == '\r' || b == '\n' ? kEnter : b == 0x7F ? kBackspace : static_cast<char>(b));
       return true;
     }
-    Consume(1);
-    const bool lf_of_cr_lf = b == '\n' && keyboard.after_cr;
-    keyboard.after_cr = b == '\r';
+    Consume(in, 1);
+    const bool lf_of_cr_lf = b == '\n' && in.after_cr;
+    in.after_cr = b == '\r';
     if (lf_of_cr_lf) continue;
-    Deliver(b == '\n' ? kEnter : static_cast<char>(b));
+    Deliver(in, b == '\n' ? kEnter : static_cast<char>(b));
     return true;
   }
 }
 
-char TakeKey() {
-  const char key = keyboard.keys[0];
-  keyboard.keys.erase(0, 1);
+char TakeKey(InputSource& in) {
+  const char key = in.keys[0];
+  in.keys.erase(0, 1);
   return key;
 }
 
-// The next key, waiting for it; at the end of input 27, or -1 when asked for
-// (line input must tell the end from an ESC key).
-int NextKey() {
-  Start();
-  if (keyboard.keys.empty() && !DecodeKey(-1)) return -1;
-  return static_cast<unsigned char>(TakeKey());
+// The next key, waiting for it; -1 at the end of input (line input must tell the
+// end from an ESC key).
+int NextKey(InputSource& in) {
+  if (in.keys.empty() && !DecodeKey(in, -1)) return -1;
+  return static_cast<unsigned char>(TakeKey(in));
 }
 
 bool HostKeyWaiting() {
   Start();
-  return !keyboard.keys.empty() || DecodeKey(0);
+  InputSource& in = *keyboard.keys;
+  return !in.keys.empty() || DecodeKey(in, 0);
 }
 
 char HostGetKey() {
-  const int key = NextKey();
+  Start();
+  const int key = NextKey(*keyboard.keys);
   return key < 0 ? kEscape : static_cast<char>(key);
 }
 
-std::string ReadTerminalLine(std::size_t max_length) {
+std::string ReadTerminalLine(InputSource& in, std::size_t max_length) {
   std::string line;
   for (;;) {
-    const int key = NextKey();
+    const int key = NextKey(in);
     if (key < 0) return line;
     if (key == 0) {  // a key without a character: its scan code follows
-      NextKey();
+      NextKey(in);
       continue;
     }
     if (key == kEnter) {
@@ -406,10 +424,10 @@ std::string ReadTerminalLine(std::size_t max_length) {
   }
 }
 
-std::string ReadStreamLine(std::size_t max_length) {
+std::string ReadStreamLine(InputSource& in, std::size_t max_length) {
   std::string line;
   for (;;) {
-    const int key = NextKey();
+    const int key = NextKey(in);
     if (key < 0 || key == kEnter) return line;
     if (line.size() < max_length) line += static_cast<char>(key);
   }
@@ -427,13 +445,14 @@ char GetKey() {
 
 bool KeyInputEnded() {
   Start();
-  return keyboard.ended && keyboard.keys.empty() && keyboard.bytes.empty() &&
-         !(keyboard.terminal && ConsoleInputKept());
+  const InputSource& in = *keyboard.keys;
+  return in.ended && in.keys.empty() && in.bytes.empty() && !(in.terminal && ConsoleInputKept());
 }
 
 std::string ReadConsoleLine(std::size_t max_length) {
   Start();
-  return keyboard.terminal ? ReadTerminalLine(max_length) : ReadStreamLine(max_length);
+  InputSource& in = keyboard.standard_input;
+  return in.terminal ? ReadTerminalLine(in, max_length) : ReadStreamLine(in, max_length);
 }
 
 KeyboardSeam SetKeyboardSeam(const KeyboardSeam& seam) {

@@ -1,15 +1,20 @@
 #pragma once
-// Keyboard input of the console. Keys come from standard input: on a terminal
-// read in raw mode (made when first needed, kept until the end of the program,
-// undone at exit, on fatal signals, on suspend and around child processes), from
-// a pipe or a file as they stand.
+// Keyboard input of the console. Keys come from the console's terminal, read in
+// raw mode (made when first needed, kept until the end of the program, undone at
+// exit, on fatal signals, on suspend and around child processes): standard input
+// when that is a terminal, else the controlling terminal opened for reading, so
+// that a key is a key press even when standard input is redirected. Without any
+// terminal, keys come from standard input. Lines (ReadConsoleLine) come from
+// standard input: edited with echo on a terminal, taken as they stand from a
+// pipe or a file.
 //
 // Key codes are CP437 characters: UTF-8 input is converted (a character CP437
 // lacks becomes "?"), ENTER is 13, ESC 27, backspace 8. On a terminal, a key
 // without a character (cursor keys, Home, End, Insert, Delete, Page Up/Down, F1
 // to F12, also with Shift, Ctrl or Alt) gives 0 and then its DOS scan code on the
 // next call; a lone ESC is told from the start of such a key's sequence by a
-// short wait. Input that is not a terminal is taken byte by byte (nothing is read
+// short wait, and the bytes typed while the cursor position was asked come
+// first. Input that is not a terminal is taken byte by byte (nothing is read
 // ahead that another reader of the stream might want): CR, LF and CR LF each
 // give one 13, and there are no keys without a character.
 //
@@ -29,8 +34,8 @@ char GetKey();
 // True when input has ended and no key is left.
 bool KeyInputEnded();
 
-// Reads one line, of which at most max_length characters are kept. On a
-// terminal: typed characters are echoed in TextAttribute, backspace removes the
+// Reads one line from standard input, of which at most max_length characters
+// are kept. On a terminal: typed characters are echoed in TextAttribute, backspace removes the
 // last one, ESC clears the line, ENTER ends it (and ends the output line); keys
 // without a character and other control keys are ignored. Not from a terminal:
 // the line ends at CR, LF or CR LF and nothing is echoed. At the end of input
