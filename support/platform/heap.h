@@ -1,6 +1,7 @@
 #pragma once
 // Heap figures. The host heap grows on demand, so "free" means what the memory
-// manager already holds and could hand out without asking the system for more.
+// manager already holds and could hand out without asking the system for more;
+// what the system would still give the process is counted apart.
 #include <cstdint>
 
 namespace morvane {
@@ -9,11 +10,34 @@ namespace morvane {
 // the main arena and its free lists), at most INT64_MAX.
 std::int64_t HeapFreeBytes();
 
+// Where the heap begins: the initial program break, where the allocator's main
+// heap starts (start_brk of /proc/self/stat; when that cannot be read, the
+// current break less the main heap's size, mallinfo2's arena).
+std::uintptr_t HeapOrigin();
+// The end of the used part of the heap: the current program break (sbrk(0))
+// less the free chunk at its top that the allocator keeps (mallinfo2's keepcost).
+std::uintptr_t HeapPointer();
+// What the system would still give the process, the lowest of: the address-space
+// limit less the address space in use (RLIMIT_AS, VmSize), the data limit less
+// the data in use (RLIMIT_DATA, VmData), and the memory the system has available
+// (MemAvailable and SwapFree of /proc/meminfo). Never negative.
+std::int64_t HeapGrowthBytes();
+// All the heap can still hand out: HeapFreeBytes() + HeapGrowthBytes().
+std::int64_t HeapTotalFreeBytes();
+// The largest single block the heap can still hand out: the free chunk at the
+// top of the heap, which a larger request extends, + HeapGrowthBytes(). (The
+// allocator does not tell the size of its largest free-list chunk.)
+std::int64_t HeapLargestFreeBlock();
+
+// Replaces figures for tests (a null member keeps the host figure).
 struct HeapSeam {
   std::int64_t (*free_bytes)() = nullptr;
+  std::uintptr_t (*origin)() = nullptr;
+  std::uintptr_t (*pointer)() = nullptr;
+  std::int64_t (*total_free_bytes)() = nullptr;
+  std::int64_t (*largest_free_block)() = nullptr;
 };
-// Replaces the figures (a null member keeps the host figure); returns the
-// previous seam.
+// Returns the previous seam.
 HeapSeam SetHeapSeam(const HeapSeam& seam);
 
 }  // namespace morvane
