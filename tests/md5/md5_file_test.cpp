@@ -46,7 +46,8 @@ TEST(Md5FileTest, WhatCannotBeReadGivesTheDigestOfZeroBytes) {
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);  // must not wait for a writer
   for (const std::string& name :
        {dir.File("missing"), dir.File("empty"), dir.File("directory"), dir.File("fifo"),
-        dir.File("missing/below"), std::string("Q:\\elsewhere.txt"), std::string()}) {
+        dir.File("missing/below"), std::string("Q:\\elsewhere.txt"), std::string(),
+        dir.path() + "/" + std::string(5000, 'n')}) {
     EXPECT_EQ(Md5Text(Md5OfFile(name)), kDigestOfNothing) << '"' << name << '"';
   }
 }
