@@ -130,19 +130,26 @@ void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
   active_guard = &guard;
 
   // The mask is saved so that leaving the handler by the jump unblocks SIGBUS.
-  if (sigsetjmp(guard.jump, 1) == 0) {
-    const std::size_t total = static_cast<std::size_t>(file.size);
-    for (std::size_t offset = 0; offset < total; offset += kMappedPieceBytes) {
-      const std::size_t count = std::min(kMappedPieceBytes, total - offset);
-      PageIn(file.view + offset, count);
-      reader(context, file.view + offset, count);
-    }
+  const auto remove_guard = [&guard, outer] {
     active_guard = outer;
     sigaction(SIGBUS, &guard.previous, nullptr);
+  };
+  if (sigsetjmp(guard.jump, 1) == 0) {
+    try {
+      const std::size_t total = static_cast<std::size_t>(file.size);
+      for (std::size_t offset = 0; offset < total; offset += kMappedPieceBytes) {
+        const std::size_t count = std::min(kMappedPieceBytes, total - offset);
+        PageIn(file.view + offset, count);
+        reader(context, file.view + offset, count);
+      }
+    } catch (...) {  // the reader's own exception: the caller still holds the file
+      remove_guard();
+      throw;
+    }
+    remove_guard();
     return;
   }
-  active_guard = outer;
-  sigaction(SIGBUS, &guard.previous, nullptr);
+  remove_guard();
   CloseMappedFile(file);
   throw std::system_error(EIO, std::generic_category(),
                           "the mapped file shrank or its storage failed while it was read");

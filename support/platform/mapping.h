@@ -37,8 +37,9 @@ using MappedPieceReader = void (*)(void* context, const std::uint8_t* bytes, std
 // (the file shrank under the mapping, or the storage behind it failed), the file
 // is released (unmapped and closed) and std::system_error (EIO) is thrown. The
 // fault leaves reader by a jump, so reader must hold no objects with destructors.
-// The guard is a SIGBUS handler present only during the call; the previous handler
-// is restored before the call returns or throws. One thread at a time.
+// An exception of reader's own passes on with the file still open and mapped. The
+// guard is a SIGBUS handler present only during the call; the previous handler is
+// restored before the call returns or throws. One thread at a time.
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context);
 
 // Test seam: runs at the end of a successful MapWholeFile.
