@@ -1,9 +1,9 @@
 /* Runs a command a number of times, each in a new session without a terminal
    and with its output discarded, and reports the wall time per run (median and
-   best, in seconds), the largest peak resident set of any run (KiB) and the exit
-   status of the last run:
+   best, in seconds), the largest peak resident set of any run (KiB), the exit
+   status of the last run and the median processor time (user + system) per run:
      compare_run RUNS COMMAND [ARGUMENT...]
-   prints "median best peak_kib status". Built and run by bench/compare. */
+   prints "median best peak_kib status median_cpu". Built and run by bench/compare. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   int runs = atoi(argv[1]);
   if (runs < 1) runs = 1;
   double* seconds = calloc((size_t)runs, sizeof *seconds);
+  double* cpu = calloc((size_t)runs, sizeof *cpu);
   long peak = 0;
   int status = -1;
   for (int i = 0; i < runs; ++i) {
@@ -57,11 +58,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     seconds[i] = Now() - start;
+    cpu[i] = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec * 1e-6 +
+             (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec * 1e-6;
     if (usage.ru_maxrss > peak) peak = usage.ru_maxrss;
     status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   }
   qsort(seconds, (size_t)runs, sizeof *seconds, Compare);
-  printf("%.6f %.6f %ld %d\n", seconds[runs / 2], seconds[0], peak, status);
+  qsort(cpu, (size_t)runs, sizeof *cpu, Compare);
+  printf("%.6f %.6f %ld %d %.6f\n", seconds[runs / 2], seconds[0], peak, status, cpu[runs / 2]);
   free(seconds);
+  free(cpu);
   return 0;
 }
