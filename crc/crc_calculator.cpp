@@ -55,6 +55,9 @@ std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
   }
   if (error == kIoOk) {
     AdvanceProgressMark();
+    // The mark is only a sign of life: a console write that failed must not
+    // leave its error pending, or the reads below would deliver nothing.
+    IoResult();
     AdviseSequential(file);
     const crc_internal::UpdateFunction update = crc_internal::ActiveUpdateFunction();
     std::uint32_t running = kStartValue;
@@ -68,7 +71,10 @@ std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
     result = ~running;
   }
 
-  if (progress_flag) ConsoleWrite(" \b");  // erases the mark, the cursor stays
+  if (progress_flag) {
+    ConsoleWrite(" \b");  // erases the mark, the cursor stays
+    IoResult();
+  }
   SetFileOpenMode(saved_mode);
   return result;
 }

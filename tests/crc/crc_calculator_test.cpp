@@ -265,12 +265,28 @@ TEST(CrcCalculatorProgress, TurningMarksOnThePlainStream) {
   // A file that cannot be opened: only the blank and the backspace.
   EXPECT_EQ(result.out, std::string("|\b \b") + " \b" + "/\b \b" + " \b" + "-\b \b" + "\\\b \b");
   EXPECT_EQ(result.err,
-            "E8B7BE43 1\n"
-            "FFFFFFFF 1\n"
-            "B5AE1BAE 2\n"
-            "FFFFFFFF 2\n"
-            "00000000 3\n"
-            "CBF43926 4\n");
+            "E8B7BE43 1 0\n"
+            "FFFFFFFF 1 0\n"
+            "B5AE1BAE 2 0\n"
+            "FFFFFFFF 2 0\n"
+            "00000000 3 0\n"
+            "CBF43926 4 0\n");
+}
+
+TEST(CrcCalculatorProgress, FailingConsoleWritesDoNotSpoilTheValue) {
+  // Every mark written to a full device fails; the file is still read in full
+  // and no write error is left pending.
+  TempDir dir;
+  const std::string digits = dir.Write("digits", "123456789");
+  testing::ProcessOptions options;
+  options.new_session = true;
+  const testing::ProcessResult result = testing::RunProcess(
+      {testing::ProbePath("turning_mark"), "--failing-output", digits, dir.File("missing")},
+      options);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "CBF43926 1 0\n"
+            "FFFFFFFF 1 0\n");
 }
 
 }  // namespace
