@@ -297,9 +297,8 @@ TEST_F(ChecksumFileMarkTest, NoMarkWhenTheChecksumFileCannotBeCreated) {
 }
 
 TEST_F(ChecksumFileMarkTest, FailingConsoleOutputDoesNotSpoilTheRecord) {
-  // FileCrc shows its mark before reading; a failed console write leaves error 101
-  // pending, the reads then deliver nothing and the CRC of zero bytes comes back.
-  GTEST_SKIP() << "FileCrc reads nothing after a failed turning-mark write";
+  // FileCrc shows its mark before reading: a console write that fails (error 101)
+  // must not stop the reads that follow.
   dir_.Write("PROG.exe", "123456789");
   const testing::ProcessResult result = Run({"--failing-output", dir_.File("PROG")});
   EXPECT_EQ(result.exit_code, 0) << result.err;
