@@ -90,6 +90,7 @@ char AskYesNo() {
   const int column = CursorColumn();
   const int row = CursorRow();
   char answer = ' ';
+  BeginKeyInput();
   while (answer != 'J' && answer != 'N') {
     MoveCursor(column, row);
     Write("J/N [ ]");
@@ -112,6 +113,7 @@ char AskYesNo() {
 ShortText AskOutputFileName() {
   const std::vector<std::string>& arguments = ProgramArguments();
   if (!arguments.empty() && FileExists(ShortText(arguments[0]))) return ShortText(arguments[0]);
+  BeginKeyInput();
   Write("Name der auszugebenden Datei: ");
   const ShortText name(ReadConsoleLine(kNameLength));
   const int row = CursorRow();

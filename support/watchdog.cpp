@@ -50,6 +50,7 @@ void RuntimeWatchdog() {
   }
   const std::int64_t largest =
       std::clamp<std::int64_t>(HeapLargestFreeBlock(), 0, std::numeric_limits<std::int32_t>::max());
+  BeginKeyInput();
   SelectTextMode(3);
   WriteReportLine("");
   SetForeground(15);

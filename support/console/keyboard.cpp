@@ -435,6 +435,12 @@ std::string ReadStreamLine(InputSource& in, std::size_t max_length) {
 
 }  // namespace
 
+void BeginKeyInput() {
+  Start();
+  EnsureRawMode(*keyboard.keys);
+  EnsureRawMode(keyboard.standard_input);
+}
+
 bool KeyWaiting() {
   return keyboard_seam.key_waiting ? keyboard_seam.key_waiting() : HostKeyWaiting();
 }

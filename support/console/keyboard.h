@@ -26,6 +26,11 @@
 
 namespace morvane {
 
+// Puts the keyboard's terminal in raw mode now (every key operation does so
+// when it needs to): called before a prompt is written, so that a key typed as
+// soon as the prompt shows is not echoed by the terminal itself.
+void BeginKeyInput();
+
 // True when a key is waiting; never waits for one (at most briefly for the rest
 // of a key's sequence already begun).
 bool KeyWaiting();

@@ -1,0 +1,56 @@
+// probe_memory_report_end STEP... : runs the start-up step, then the steps in
+// order.
+//   fixed       fixed heap figures: 123456 bytes free in all, 65536 in one block
+//   handler     installs a handler that writes "H;"
+//   watchdog    InstallWatchdog
+//   halt:HEX    MemoryShortageHalt with the module name HEX
+#include <cstdint>
+#include <string>
+
+#include "support/console/console.h"
+#include "support/memory_report.h"
+#include "support/platform/end.h"
+#include "support/platform/heap.h"
+#include "support/startup.h"
+#include "support/watchdog.h"
+
+using namespace morvane;
+
+namespace {
+
+EndHandler saved_by_h = nullptr;
+
+void HandlerH() {
+  ConsoleWrite("H;");
+  SetEndHandlerHead(saved_by_h);
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartProgram(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string step = argv[i];
+    if (step == "fixed") {
+      SetHeapSeam(HeapSeam{.total_free_bytes = [] { return std::int64_t{123456}; },
+                           .largest_free_block = [] { return std::int64_t{65536}; }});
+    } else if (step == "handler") {
+      saved_by_h = EndHandlerHead();
+      SetEndHandlerHead(HandlerH);
+    } else if (step == "watchdog") {
+      InstallWatchdog();
+    } else if (step.rfind("halt:", 0) == 0) {
+      MemoryShortageHalt(ShortText(Unhex(step.substr(5))));
+    } else {
+      return 64;
+    }
+  }
+  return 0;
+}
