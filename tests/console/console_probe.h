@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
 #include "common/terminal.h"
 
 namespace morvane::testing {
-
-inline std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 inline std::string Write(const std::string& text) {
   return "write:" + Hex(text);
@@ -49,12 +40,7 @@ inline ProbeRun RunProbe(const std::vector<std::string>& steps,
   argv.insert(argv.end(), steps.begin(), steps.end());
   ProbeRun run;
   run.terminal = RunOnTerminal(argv, options);
-  std::string text = ReadFile(dir.File("report"));
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    run.report.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  run.report = ReportLines(ReadFile(dir.File("report")));
   EXPECT_FALSE(run.terminal.timed_out);
   return run;
 }

@@ -5,31 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
 #include "common/terminal.h"
 
 namespace morvane::testing {
 namespace {
-
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 struct KeyRun {
   TerminalRun terminal;
@@ -42,7 +23,7 @@ KeyRun RunKeys(const std::vector<std::string>& steps, TerminalOptions options = 
   argv.insert(argv.end(), steps.begin(), steps.end());
   KeyRun run;
   run.terminal = RunOnTerminal(argv, options);
-  run.report = Lines(ReadFile(dir.File("report")));
+  run.report = ReportLines(ReadFile(dir.File("report")));
   EXPECT_FALSE(run.terminal.timed_out);
   EXPECT_EQ(run.terminal.exit_code, 0);
   EXPECT_TRUE(SameTerminalSettings(run.terminal.settings_before, run.terminal.settings_after));
@@ -144,8 +125,7 @@ TEST(LineInputOnTerminal, EchoesInTheAttributeWithBackspaceAndEsc) {
                    TypedInput{.bytes = "\x1b", .delay_ms = 200},
                    TypedInput{.bytes = "q\xc3\xbc\x1b[A\r", .delay_ms = 300}};
   KeyRun run = RunKeys({"ready", "attr:14", "line:255", "line:255"}, options);
-  EXPECT_EQ(run.report,
-            (std::vector<std::string>{"line " + HexOf("ac"), "line " + HexOf("q\x81")}));
+  EXPECT_EQ(run.report, (std::vector<std::string>{"line " + Hex("ac"), "line " + Hex("q\x81")}));
   EXPECT_EQ(run.terminal.ScreenText(1), "readyac");
   EXPECT_EQ(run.terminal.ScreenText(2), "q\xc3\xbc");  // xyz cleared by ESC, the arrow ignored
   // Yellow (14) is the emulator's palette entry 11 (ANSI colour order).
@@ -156,7 +136,7 @@ TEST(LineInputOnTerminal, EchoesInTheAttributeWithBackspaceAndEsc) {
 
 TEST(LineInputOnTerminal, KeepsAtMostTheLengthAsked) {
   KeyRun run = RunKeys({"ready", "line:3"}, TypedWhenReady("abcdef\r"));
-  EXPECT_EQ(run.report, (std::vector<std::string>{"line " + HexOf("abc")}));
+  EXPECT_EQ(run.report, (std::vector<std::string>{"line " + Hex("abc")}));
   EXPECT_EQ(run.terminal.ScreenText(1), "readyabc");
 }
 
@@ -164,7 +144,7 @@ TEST(KeyboardOnTerminal, KeysComeFromTheTerminalWhenStandardInputIsAFile) {
   TempDir dir;
   const std::string input = dir.Write("input", "from the file\n");
   KeyRun run = RunKeys({"stdin:" + input, "ready", "keys:1", "line:255"}, TypedWhenReady("k"));
-  EXPECT_EQ(run.report, (std::vector<std::string>{"keys 107", "line " + HexOf("from the file")}));
+  EXPECT_EQ(run.report, (std::vector<std::string>{"keys 107", "line " + Hex("from the file")}));
   EXPECT_EQ(run.terminal.unread_input, "");
 }
 
@@ -184,7 +164,7 @@ ProcessResult RunWithoutTerminal(const std::vector<std::string>& steps, const st
   options.input = input;
   options.new_session = true;
   ProcessResult result = RunProcess(argv, options);
-  report = Lines(ReadFile(dir.File("report")));
+  report = ReportLines(ReadFile(dir.File("report")));
   return result;
 }
 
@@ -203,11 +183,11 @@ TEST(KeyboardWithoutTerminal, KeysAndLinesFromStandardInput) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(report, (std::vector<std::string>{
                         "keys 121 13 27",  // CR LF is one ENTER; ESC is a byte like any other
-                        "line " + HexOf("first"),
-                        "line " + HexOf("s\x84"
-                                        "cond"),
-                        "line " + HexOf("third"),
-                        "line " + HexOf("last"),  // the end of input ends the line
+                        "line " + Hex("first"),
+                        "line " + Hex("s\x84"
+                                      "cond"),
+                        "line " + Hex("third"),
+                        "line " + Hex("last"),  // the end of input ends the line
                         "waiting 0",
                         "keys 27 27",  // at the end of input: ESC at once
                         "ended 1",

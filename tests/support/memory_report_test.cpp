@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
 #include "common/terminal.h"
 
 namespace morvane {
+using testing::Hex;
+
 namespace {
 
 using testing::Printable;
@@ -21,16 +24,6 @@ using testing::ProcessResult;
 using testing::RunOnTerminal;
 using testing::RunProcess;
 using testing::TerminalRun;
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 const std::string kGermanLines =
     "Laufzeitfehler: Nicht genügend Arbeitsspeicher vorhanden!\n"

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
 #include "common/terminal.h"
 
 namespace morvane {
+using testing::Hex;
+
 namespace {
 
 using testing::Printable;
@@ -28,16 +31,6 @@ constexpr int kBlack = 0;
 constexpr int kBlue = 4;
 constexpr int kLightBlue = 12;
 constexpr int kYellow = 11;
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 struct ScreenRun {
   TerminalRun terminal;

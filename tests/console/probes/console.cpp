@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/probe_io.h"
 #include "support/console/console_device.h"
 #include "support/console/input_buffer.h"
 #include "support/console/terminal_modes.h"
@@ -36,33 +37,15 @@
 #include "support/platform/process.h"
 #include "support/platform/system.h"
 
+using morvane::testing::Hex;
+using morvane::testing::Unhex;
+
 namespace {
 
 std::string report_path;
 
 void Report(const std::string& line) {
-  if (report_path == "-") return;
-  if (FILE* f = std::fopen(report_path.c_str(), "a")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
+  morvane::testing::AppendReport(report_path, line);
 }
 
 }  // namespace

@@ -21,29 +21,20 @@
 #include <cstdio>
 #include <string>
 
+#include "common/probe_io.h"
 #include "support/console/console.h"
 #include "support/console/sound.h"
 #include "support/platform/system.h"
+
+using morvane::testing::Hex;
+using morvane::testing::Unhex;
 
 namespace {
 
 std::string report_path;
 
 void Report(const std::string& line) {
-  if (FILE* f = std::fopen(report_path.c_str(), "a")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
+  morvane::testing::AppendReport(report_path, line);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/probe_io.h"
 #include "support/console/console.h"
 #include "support/memory_report.h"
 #include "support/platform/end.h"
@@ -16,6 +17,9 @@
 
 using namespace morvane;
 
+using morvane::testing::Hex;
+using morvane::testing::Unhex;
+
 namespace {
 
 EndHandler saved_by_h = nullptr;
@@ -23,13 +27,6 @@ EndHandler saved_by_h = nullptr;
 void HandlerH() {
   ConsoleWrite("H;");
   SetEndHandlerHead(saved_by_h);
-}
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
 }
 
 }  // namespace

@@ -24,38 +24,20 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "support/console/console.h"
 #include "support/screen.h"
 #include "support/startup.h"
 
 using namespace morvane;
 
+using morvane::testing::Hex;
+using morvane::testing::Unhex;
+
 namespace {
 
 void Report(const std::string& line) {
-  const char* path = std::getenv("MORVANE_REPORT");
-  if (path == nullptr) return;
-  if (FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-std::string Hex(std::string_view bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
+  if (const char* path = std::getenv("MORVANE_REPORT")) morvane::testing::AppendReport(path, line);
 }
 
 std::vector<std::string> Fields(const std::string& value) {
