@@ -242,9 +242,12 @@ TEST_F(RunCommandTest, TheChildStartsClean) {
 
   const std::string fds = temp_.File("fds");
   const std::string status = temp_.File("status");
-  // "exec >" redirects the shell itself, which then holds no saved copy of it.
-  RunCommand(ShortText("grep -E '^Sig(Ign|Blk)' /proc/$$/status > '" + status + "'; exec > '" +
-                       fds + "'; ls /proc/$$/fd"));
+  // The shell reads its own status with builtins only: while it forks a command it
+  // blocks signals for a moment, which a forked reader could catch. "exec >"
+  // redirects the shell itself, which then holds no saved copy of it.
+  RunCommand(ShortText("while read -r k v; do case $k in SigBlk:|SigIgn:) printf '%s\\t%s\\n' "
+                       "\"$k\" \"$v\";; esac; done < /proc/$$/status > '" +
+                       status + "'; exec > '" + fds + "'; ls /proc/$$/fd"));
 
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   sigaction(SIGUSR2, &old_usr2, nullptr);
