@@ -1,6 +1,6 @@
 // CRC-32 throughput of every engine path on sizes from 64 bytes to 64 MiB, the
 // best path for several polynomials, the cost of building a calculator, and
-// FileCrc on a file in the page cache.
+// FileCrc on a file in the page cache beside the same reads without the CRC.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "crc/crc_calculator.h"
+#include "support/platform/file.h"
+#include "support/platform/io_error.h"
 
 namespace {
 
@@ -54,20 +56,64 @@ void Construct(benchmark::State& state) {
   }
 }
 
-void FileCrc(benchmark::State& state) {
-  const std::size_t length = static_cast<std::size_t>(state.range(0));
+// A file of the first `length` bytes of Data(), left in the page cache; written
+// once and shared by the file benchmarks.
+std::string CachedFilePath() {
   const char* base = std::getenv("TMPDIR");
-  const std::string path = std::string(base && *base ? base : "/tmp") + "/morvane-crc-bench.bin";
-  {
+  return std::string(base && *base ? base : "/tmp") + "/morvane-crc-bench.bin";
+}
+
+std::string CachedFile(std::size_t length) {
+  const std::string path = CachedFilePath();
+  static std::size_t written = 0;
+  if (written != length) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(Data().data()), static_cast<std::streamsize>(length));
+    written = length;
   }
+  return path;
+}
+
+// FileCrc on a cached file with the given path forced. Beside ReadBlocks, the
+// same reads without the CRC, it gives the CRC's share of the whole loop.
+void FileCrc(benchmark::State& state, CrcPath path) {
+  if (!morvane::ForceCrcPath(path)) {
+    state.SkipWithError("path not available on this CPU");
+    return;
+  }
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const morvane::ShortText name(CachedFile(length));
   CrcCalculator calculator;
-  const morvane::ShortText name(path);
   for (auto _ : state) benchmark::DoNotOptimize(calculator.FileCrc(name));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(length));
-  std::remove(path.c_str());
+  morvane::ResetCrcPath();
+}
+
+// FileCrc's reads alone: the same file opened the same way and read in the
+// same 10240-byte blocks through the platform layer, with no CRC.
+void ReadBlocks(benchmark::State& state) {
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const std::string path = CachedFile(length);
+  std::vector<unsigned char> buffer(CrcCalculator::kBufferSize);
+  const std::uint8_t saved_mode = morvane::FileOpenMode();
+  morvane::SetFileOpenMode(morvane::kOpenReadShareRead);
+  for (auto _ : state) {
+    morvane::BinaryFile file;
+    morvane::AssignFile(file, path);
+    morvane::ResetFile(file);
+    std::size_t total = 0;
+    for (std::size_t count; (count = morvane::BlockRead(file, buffer.data(), buffer.size())) != 0;)
+      total += count;
+    morvane::CloseFile(file);
+    if (morvane::IoResult() != morvane::kIoOk || total != length) {
+      state.SkipWithError("the file could not be read");
+      break;
+    }
+  }
+  morvane::SetFileOpenMode(saved_mode);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(length));
 }
 
 }  // namespace
@@ -94,8 +140,15 @@ int main(int argc, char** argv) {
         ->Arg(static_cast<std::int64_t>(kLargest));
   }
   benchmark::RegisterBenchmark("ConstructCalculator", Construct);
-  benchmark::RegisterBenchmark("FileCrc/cached", FileCrc)->Arg(64 << 20);
+  constexpr auto kFileLength = static_cast<std::int64_t>(kLargest);
+  benchmark::RegisterBenchmark("ReadBlocks/cached", ReadBlocks)->Arg(kFileLength);
+  for (CrcPath path : morvane::kAllCrcPaths) {
+    if (path == CrcPath::kByteTable || !morvane::CrcPathAvailable(path)) continue;
+    const std::string name = "FileCrc/cached/" + std::string(morvane::CrcPathName(path));
+    benchmark::RegisterBenchmark(name.c_str(), FileCrc, path)->Arg(kFileLength);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::remove(CachedFilePath().c_str());
   return 0;
 }
