@@ -23,6 +23,11 @@ long HostRead(int descriptor, void* buffer, std::size_t count) {
 }
 FileReadSeam read_seam{HostRead};
 
+int HostOpen(const char* host_path, int flags, unsigned mode) {
+  return open(host_path, flags, mode);
+}
+FileOpenSeam open_seam{HostOpen};
+
 constexpr std::size_t kTextChunk = 4096;
 
 // Opens a named file with a flock lock taken at once or not at all. Returns the
@@ -35,7 +40,7 @@ int OpenWithLock(std::string_view name, int flags, bool exclusive, bool empty_it
   }
   int descriptor;
   do {
-    descriptor = open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    descriptor = open_seam.open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     SetIoError(DosCodeForName(errno, *host));
@@ -131,6 +136,12 @@ void SetFileOpenMode(std::uint8_t mode) {
 FileReadSeam SetFileReadSeam(const FileReadSeam& seam) {
   const FileReadSeam previous = read_seam;
   read_seam.read = seam.read ? seam.read : HostRead;
+  return previous;
+}
+
+FileOpenSeam SetFileOpenSeam(const FileOpenSeam& seam) {
+  const FileOpenSeam previous = open_seam;
+  open_seam.open = seam.open ? seam.open : HostOpen;
   return previous;
 }
 

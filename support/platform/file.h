@@ -59,6 +59,14 @@ struct FileReadSeam {
 // Replaces the reader (nullptr restores the host's); returns the previous seam.
 FileReadSeam SetFileReadSeam(const FileReadSeam& seam);
 
+// Test seam for opening named files, so that a test can make an open fail with a
+// chosen host error (EIO is the device failure 162). Behaves like open(2).
+struct FileOpenSeam {
+  int (*open)(const char* host_path, int flags, unsigned mode) = nullptr;
+};
+// Replaces the opener (nullptr restores the host's); returns the previous seam.
+FileOpenSeam SetFileOpenSeam(const FileOpenSeam& seam);
+
 // Text files: CP437 bytes, CR LF line ends on writing; reading accepts CR LF or
 // LF. Reading takes a shared lock, writing an exclusive one.
 struct TextFile {
