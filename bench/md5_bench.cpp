@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "md5/md5.h"
 
 namespace {
@@ -25,17 +26,7 @@ namespace {
 using morvane::Md5Context;
 using morvane::Md5Digest;
 
-std::vector<std::uint8_t> RandomBytes(std::size_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  std::uint64_t x = 0x9E3779B97F4A7C15u;
-  for (std::size_t i = 0; i < count; ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    bytes[i] = static_cast<std::uint8_t>(x >> 32);
-  }
-  return bytes;
-}
+using morvane::bench::RandomBytes;
 
 void Digest(const std::uint8_t* bytes, std::size_t count) {
   Md5Context context;

@@ -9,21 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "md5/md5.h"
 
 namespace {
 
-std::vector<std::uint8_t> RandomBytes(std::size_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  std::uint64_t x = 0x9E3779B97F4A7C15u;
-  for (std::size_t i = 0; i < count; ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    bytes[i] = static_cast<std::uint8_t>(x >> 32);
-  }
-  return bytes;
-}
+using morvane::bench::RandomBytes;
 
 void BM_Md5_Morvane(benchmark::State& state) {
   const auto size = static_cast<std::size_t>(state.range(0));
