@@ -5,6 +5,7 @@
 //   compare_crc [--size BYTES] [--rounds N] POLYNOMIAL...   (reflected, hex)
 //   compare_crc --file PATH     prints zlib's CRC-32 of a file (8 hex digits)
 #include <isa-l/crc.h>
+#include <morvane/crc/crc_calculator.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "crc/crc_calculator.h"
 
 namespace {
 

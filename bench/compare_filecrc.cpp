@@ -3,13 +3,13 @@
 // prints the CRC in hex. bench/compare runs it beside `morvane` and the bare
 // read loop to show what each path costs when it is fed 10240-byte blocks
 // straight from the kernel. Built by bench/compare.
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/platform/system.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "crc/crc_calculator.h"
-#include "support/platform/system.h"
 
 int main(int argc, char** argv) {
   morvane::StartPlatform(argc, argv);

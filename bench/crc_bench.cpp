@@ -2,6 +2,9 @@
 // best path for several polynomials, the cost of building a calculator, and
 // FileCrc on a file in the page cache beside the same reads without the CRC.
 #include <benchmark/benchmark.h>
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +12,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "crc/crc_calculator.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
 
 namespace {
 

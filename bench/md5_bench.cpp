@@ -7,6 +7,7 @@
 // that it is cached, and deleted at the end. The target for the file: at most 1.1
 // times the time of Md5OfMemory on the same bytes (compare e.g. N = 1024).
 #include <benchmark/benchmark.h>
+#include <morvane/md5/md5.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_data.h"
-#include "md5/md5.h"
+#include "bench_data.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 //   md5_peer_bench --benchmark_filter=/67108864 --benchmark_repetitions=5
 //                  --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
+#include <morvane/md5/md5.h>
 #include <openssl/evp.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "bench/bench_data.h"
-#include "md5/md5.h"
+#include "bench_data.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-#include "crc/checksum_file.h"
+#include <morvane/crc/checksum_file.h>
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/md5/md5.h>
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/datetime.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/startup.h>
 
 #include <charconv>
 #include <string>
 #include <string_view>
-
-#include "crc/crc_calculator.h"
-#include "md5/md5.h"
-#include "strutil/strutil.h"
-#include "support/datetime.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
-#include "support/startup.h"
 
 namespace morvane {
 namespace {

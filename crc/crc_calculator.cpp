@@ -1,12 +1,12 @@
-#include "crc/crc_calculator.h"
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/advice.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
 
 #include <string_view>
 
-#include "crc/crc_engine.h"
-#include "support/console/console.h"
-#include "support/platform/advice.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
+#include "crc_engine.h"
 
 namespace morvane {
 namespace {

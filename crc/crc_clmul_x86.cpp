@@ -6,7 +6,7 @@
 // accumulators are folded into one, which is reduced to 32 bits by two more
 // folds and a Barrett step. All factors come from the engine, computed for its
 // polynomial.
-#include "crc/crc_engine.h"
+#include "crc_engine.h"
 
 #if MORVANE_CRC_X86_64
 

@@ -1,8 +1,8 @@
 // Tables, folding constants and the choice of path. The constants are derived
 // from the polynomial here, so every path serves every polynomial alike.
-#include "crc/crc_engine.h"
+#include "crc_engine.h"
 
-#include "crc/crc_calculator.h"
+#include <morvane/crc/crc_calculator.h>
 
 namespace morvane::crc_internal {
 namespace {

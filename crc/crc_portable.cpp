@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "crc/crc_engine.h"
+#include "crc_engine.h"
 
 namespace morvane::crc_internal {
 namespace {

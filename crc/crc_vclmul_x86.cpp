@@ -2,7 +2,7 @@
 // crc_clmul_x86.cpp with four 128-bit lanes per register. Four registers cover
 // 256 bytes and move forward by x^2048; at the end they are folded into one,
 // its four lanes into one 128-bit accumulator, and the 128-bit path finishes.
-#include "crc/crc_engine.h"
+#include "crc_engine.h"
 
 #if MORVANE_CRC_X86_64
 

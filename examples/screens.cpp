@@ -1,11 +1,11 @@
 // example_screens: the console screen helpers on one screen, to look at: a
 // centred title in a frame, the four frame styles, the maker's logo and a yes/no
 // question. Needs a terminal of at least 80 columns and 25 rows.
-#include <cstdint>
+#include <morvane/support/console/console.h>
+#include <morvane/support/screen.h>
+#include <morvane/support/startup.h>
 
-#include "support/console/console.h"
-#include "support/screen.h"
-#include "support/startup.h"
+#include <cstdint>
 
 using namespace morvane;
 

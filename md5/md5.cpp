@@ -1,12 +1,11 @@
-#include "md5/md5.h"
+#include <morvane/md5/md5.h>
+#include <morvane/support/platform/mapping.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <exception>
 #include <utility>
-
-#include "support/platform/mapping.h"
 
 namespace morvane {
 namespace {

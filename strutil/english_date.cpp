@@ -1,11 +1,11 @@
 // English date and time of day, read from the local clock.
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/platform/clock.h>
+
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
-
-#include "strutil/strutil.h"
-#include "support/platform/clock.h"
 
 namespace morvane {
 namespace {

@@ -1,9 +1,9 @@
 // Tests on file names: file-type classes by extension and wildcard matching.
+#include <morvane/strutil/strutil.h>
+
 #include <algorithm>
 #include <span>
 #include <string_view>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

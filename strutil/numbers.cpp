@@ -1,5 +1,7 @@
 // Numbers as text: German number words, thousands grouping, any base, Roman
 // numerals.
+#include <morvane/strutil/strutil.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

@@ -1,5 +1,5 @@
 // Hexadecimal and address text, case conversion.
-#include "strutil/strutil.h"
+#include <morvane/strutil/strutil.h>
 
 #include <cstdint>
 

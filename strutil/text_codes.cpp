@@ -1,10 +1,10 @@
 // Texts turned into other texts by fixed tables: Soundex keys, the digram
 // compressor and the conversion between code pages 437 and 1252.
+#include <morvane/strutil/strutil.h>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

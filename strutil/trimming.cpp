@@ -1,8 +1,8 @@
 // Taking parts of texts, trimming, padding, centring, cleaning and wrapping.
+#include <morvane/strutil/strutil.h>
+
 #include <cstdint>
 #include <string_view>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

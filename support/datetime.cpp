@@ -1,10 +1,9 @@
-#include "support/datetime.h"
+#include <morvane/support/datetime.h>
+#include <morvane/support/platform/clock.h>
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
-
-#include "support/platform/clock.h"
 
 namespace morvane {
 namespace {

@@ -1,4 +1,10 @@
-#include "support/file_helpers.h"
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/file_helpers.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/disk.h>
+#include <morvane/support/platform/heap.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
 
 #include <algorithm>
 #include <array>
@@ -6,13 +12,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include "strutil/strutil.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/disk.h"
-#include "support/platform/heap.h"
-#include "support/platform/io_error.h"
-#include "support/platform/names.h"
 
 namespace morvane {
 namespace {

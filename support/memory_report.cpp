@@ -1,14 +1,13 @@
-#include "support/memory_report.h"
+#include <morvane/support/console/console.h>
+#include <morvane/support/memory_report.h>
+#include <morvane/support/platform/heap.h>
+#include <morvane/support/startup.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include "support/console/console.h"
-#include "support/platform/heap.h"
-#include "support/startup.h"
 
 namespace morvane {
 namespace {

@@ -1,10 +1,9 @@
-#include "support/path_text.h"
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/path_text.h>
+#include <morvane/support/platform/names.h>
 
 #include <algorithm>
 #include <string>
-
-#include "strutil/strutil.h"
-#include "support/platform/names.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "support/scramble.h"
+#include <morvane/support/scramble.h>
 
 namespace morvane {
 

@@ -1,14 +1,13 @@
-#include "support/screen.h"
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/console/keyboard.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/screen.h>
+#include <morvane/support/signals.h>
+#include <morvane/support/startup.h>
 
 #include <string>
 #include <vector>
-
-#include "strutil/strutil.h"
-#include "support/console/keyboard.h"
-#include "support/platform/io_error.h"
-#include "support/platform/system.h"
-#include "support/signals.h"
-#include "support/startup.h"
 
 namespace morvane {
 namespace {

@@ -1,15 +1,14 @@
-#include "support/search_path.h"
+#include <morvane/support/path_text.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/search_path.h>
+#include <morvane/support/startup.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "support/path_text.h"
-#include "support/platform/io_error.h"
-#include "support/platform/names.h"
-#include "support/platform/process.h"
-#include "support/platform/system.h"
-#include "support/startup.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,5 @@
-#include "support/seconds.h"
-
-#include "support/platform/clock.h"
+#include <morvane/support/platform/clock.h>
+#include <morvane/support/seconds.h>
 
 namespace morvane {
 

@@ -1,9 +1,8 @@
-#include "support/signals.h"
+#include <morvane/support/console/keyboard.h>
+#include <morvane/support/console/sound.h>
+#include <morvane/support/signals.h>
 
 #include <cstdint>
-
-#include "support/console/keyboard.h"
-#include "support/console/sound.h"
 
 namespace morvane {
 namespace {

@@ -1,13 +1,12 @@
-#include "support/startup.h"
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/startup.h>
 
 #include <string>
-
-#include "support/console/console.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/end.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
-#include "support/platform/system.h"
 
 namespace morvane {
 namespace {

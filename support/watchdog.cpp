@@ -1,16 +1,15 @@
-#include "support/watchdog.h"
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/console/keyboard.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/heap.h>
+#include <morvane/support/startup.h>
+#include <morvane/support/watchdog.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "strutil/strutil.h"
-#include "support/console/console.h"
-#include "support/console/keyboard.h"
-#include "support/platform/end.h"
-#include "support/platform/heap.h"
-#include "support/startup.h"
 
 namespace morvane {
 namespace {

@@ -1,7 +1,6 @@
-#include "tool/check.h"
-
-#include "crc/crc_calculator.h"
-#include "support/startup.h"
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/startup.h>
+#include <morvane/tool/check.h>
 
 namespace morvane {
 namespace {

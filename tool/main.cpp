@@ -1,6 +1,6 @@
-#include "support/platform/system.h"
-#include "support/startup.h"
-#include "tool/check.h"
+#include <morvane/support/platform/system.h>
+#include <morvane/support/startup.h>
+#include <morvane/tool/check.h>
 
 int main(int argc, char** argv) {
   morvane::StartProgram(argc, argv);

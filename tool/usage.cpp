@@ -1,6 +1,6 @@
-#include "support/console/console.h"
-#include "support/startup.h"
-#include "tool/check.h"
+#include <morvane/support/console/console.h>
+#include <morvane/support/startup.h>
+#include <morvane/tool/check.h>
 
 namespace morvane {
 

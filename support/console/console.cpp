@@ -1,6 +1,13 @@
-#include "support/console/console.h"
-
 #include <fcntl.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/console/console_device.h>
+#include <morvane/support/console/cursor_query.h>
+#include <morvane/support/console/terminal_modes.h>
+#include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/platform/system.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,15 +16,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-
-#include "support/console/console_device.h"
-#include "support/console/cursor_query.h"
-#include "support/console/terminal_modes.h"
-#include "support/platform/cp437.h"
-#include "support/platform/end.h"
-#include "support/platform/io_error.h"
-#include "support/platform/process.h"
-#include "support/platform/system.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,7 @@
-#include "support/console/cursor_query.h"
-
 #include <fcntl.h>
+#include <morvane/support/console/cursor_query.h>
+#include <morvane/support/console/input_buffer.h>
+#include <morvane/support/console/terminal_modes.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -10,9 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-
-#include "support/console/input_buffer.h"
-#include "support/console/terminal_modes.h"
 
 namespace morvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/console/input_buffer.h"
+#include <morvane/support/console/input_buffer.h>
 
 namespace morvane {
 namespace {

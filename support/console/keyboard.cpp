@@ -1,6 +1,10 @@
-#include "support/console/keyboard.h"
-
 #include <fcntl.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/console/console_device.h>
+#include <morvane/support/console/input_buffer.h>
+#include <morvane/support/console/keyboard.h>
+#include <morvane/support/console/terminal_modes.h>
+#include <morvane/support/platform/cp437.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,12 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
-
-#include "support/console/console.h"
-#include "support/console/console_device.h"
-#include "support/console/input_buffer.h"
-#include "support/console/terminal_modes.h"
-#include "support/platform/cp437.h"
 
 namespace morvane {
 namespace {

@@ -1,10 +1,9 @@
-#include "support/console/sound.h"
+#include <morvane/support/console/console_device.h>
+#include <morvane/support/console/sound.h>
 
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-
-#include "support/console/console_device.h"
 
 namespace morvane {
 namespace {

@@ -1,5 +1,4 @@
-#include "support/console/terminal_modes.h"
-
+#include <morvane/support/console/terminal_modes.h>
 #include <signal.h>
 #include <unistd.h>
 

@@ -1,6 +1,5 @@
-#include "support/platform/advice.h"
-
 #include <fcntl.h>
+#include <morvane/support/platform/advice.h>
 
 namespace morvane {
 

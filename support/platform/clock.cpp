@@ -1,4 +1,4 @@
-#include "support/platform/clock.h"
+#include <morvane/support/platform/clock.h>
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "support/platform/cp437.h"
+#include <morvane/support/platform/cp437.h>
 
 #include <array>
 

@@ -1,18 +1,16 @@
-#include "support/platform/dir_search.h"
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
+#include <morvane/support/platform/packed_time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
-
-#include "support/platform/cp437.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
-#include "support/platform/names.h"
-#include "support/platform/packed_time.h"
 
 namespace morvane {
 

@@ -1,5 +1,4 @@
-#include "support/platform/disk.h"
-
+#include <morvane/support/platform/disk.h>
 #include <sys/statvfs.h>
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-#include "support/platform/end.h"
-
+#include <morvane/support/platform/end.h>
 #include <unistd.h>
 
 #include <cerrno>

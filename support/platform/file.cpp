@@ -1,6 +1,8 @@
-#include "support/platform/file.h"
-
 #include <fcntl.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
 #include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,10 +10,6 @@
 
 #include <cerrno>
 #include <optional>
-
-#include "support/platform/dir_search.h"
-#include "support/platform/io_error.h"
-#include "support/platform/names.h"
 
 namespace morvane {
 namespace {

@@ -1,7 +1,6 @@
-#include "support/platform/heap.h"
-
 #include <fcntl.h>
 #include <malloc.h>
+#include <morvane/support/platform/heap.h>
 #include <sys/resource.h>
 #include <unistd.h>
 

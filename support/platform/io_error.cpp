@@ -1,5 +1,4 @@
-#include "support/platform/io_error.h"
-
+#include <morvane/support/platform/io_error.h>
 #include <sys/stat.h>
 
 #include <cerrno>

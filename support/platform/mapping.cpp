@@ -1,6 +1,6 @@
-#include "support/platform/mapping.h"
-
 #include <fcntl.h>
+#include <morvane/support/platform/mapping.h>
+#include <morvane/support/platform/names.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -14,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include "support/platform/names.h"
 
 namespace morvane {
 namespace {

@@ -1,12 +1,10 @@
-#include "support/platform/names.h"
-
 #include <fcntl.h>
+#include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/names.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
-
-#include "support/platform/cp437.h"
 
 namespace morvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/platform/packed_time.h"
+#include <morvane/support/platform/packed_time.h>
 
 #include <ctime>
 

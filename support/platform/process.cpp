@@ -1,7 +1,11 @@
-#include "support/platform/process.h"
-
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/platform/system.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,12 +18,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "support/platform/cp437.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/io_error.h"
-#include "support/platform/names.h"
-#include "support/platform/system.h"
 
 namespace morvane {
 namespace {

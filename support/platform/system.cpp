@@ -1,16 +1,14 @@
-#include "support/platform/system.h"
-
 #include <fcntl.h>
+#include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/names.h>
+#include <morvane/support/platform/system.h>
 #include <signal.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-
-#include "support/platform/cp437.h"
-#include "support/platform/end.h"
-#include "support/platform/names.h"
 
 extern char** environ;
 

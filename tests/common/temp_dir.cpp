@@ -125,6 +125,8 @@ std::string ProbePath(const std::string& name) {
   return std::string(MORVANE_PROBE_DIR) + "/probe_" + name;
 }
 
-std::string ToolPath() { return MORVANE_TOOL_PATH; }
+std::string ToolPath() {
+  return MORVANE_TOOL_PATH;
+}
 
 }  // namespace morvane::testing

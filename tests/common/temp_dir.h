@@ -25,16 +25,16 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 
 struct ProcessResult {
-  int exit_code = -1;   // -1 when killed by a signal
+  int exit_code = -1;  // -1 when killed by a signal
   int signal = 0;
-  std::string out;      // standard output
-  std::string err;      // standard error
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 struct ProcessOptions {
-  std::string input;            // fed to standard input (then closed)
+  std::string input;  // fed to standard input (then closed)
   std::string working_directory;
-  bool new_session = false;     // setsid: no controlling terminal
+  bool new_session = false;                        // setsid: no controlling terminal
   std::vector<std::string> environment_overrides;  // "NAME=value" or "NAME" to unset
 };
 

@@ -1,6 +1,7 @@
 // The console on a real pseudo-terminal with a terminal emulator behind it: the
 // cursor query, output, tracking, attributes and the bindings without a terminal.
 #include <gtest/gtest.h>
+#include <morvane/support/platform/cp437.h>
 
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "common/temp_dir.h"
 #include "common/terminal.h"
 #include "console/console_probe.h"
-#include "support/platform/cp437.h"
 
 namespace morvane::testing {
 namespace {

@@ -1,9 +1,8 @@
 // Telling the terminal's answers from typed keys in the bytes read back.
 #include <gtest/gtest.h>
+#include <morvane/support/console/cursor_query.h>
 
 #include <string>
-
-#include "support/console/cursor_query.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,9 @@
-#include "crc/checksum_file.h"
-
 #include <gtest/gtest.h>
+#include <morvane/crc/checksum_file.h>
+#include <morvane/md5/md5.h>
+#include <morvane/support/platform/clock.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,10 +11,6 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "md5/md5.h"
-#include "support/platform/clock.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
 
 namespace morvane {
 namespace {

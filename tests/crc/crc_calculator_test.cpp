@@ -1,7 +1,8 @@
-#include "crc/crc_calculator.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
 
 namespace morvane {
 namespace {

@@ -2,6 +2,7 @@
 // calculator, for several polynomials and every length and alignment that the
 // paths treat differently.
 #include <gtest/gtest.h>
+#include <morvane/crc/crc_calculator.h>
 
 #include <cstdint>
 #include <random>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "crc/crc_calculator.h"
 
 namespace morvane {
 namespace {

@@ -2,6 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <morvane/md5/md5.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/mapping.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,11 +21,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "md5/md5.h"
 #include "reference_md5.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
-#include "support/platform/mapping.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,5 @@
-#include "md5/md5.h"
-
 #include <gtest/gtest.h>
+#include <morvane/md5/md5.h>
 
 #include <cstring>
 #include <random>

@@ -1,13 +1,12 @@
 #pragma once
 // An independent MD5 for comparisons: OpenSSL's libcrypto, used only by tests.
+#include <morvane/md5/md5.h>
 #include <openssl/evp.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-#include "md5/md5.h"
 
 namespace morvane::testing {
 

@@ -1,6 +1,5 @@
-#include "support/platform/cp437.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/platform/cp437.h>
 
 namespace morvane {
 namespace {

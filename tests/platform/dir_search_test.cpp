@@ -1,7 +1,9 @@
-#include "support/platform/dir_search.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/packed_time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +12,6 @@
 #include <ctime>
 
 #include "common/temp_dir.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
-#include "support/platform/packed_time.h"
 
 namespace morvane {
 namespace {

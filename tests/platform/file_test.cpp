@@ -1,7 +1,8 @@
-#include "support/platform/file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,8 +11,6 @@
 #include <cerrno>
 
 #include "common/temp_dir.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/io_error.h"
 
 namespace morvane {
 namespace {

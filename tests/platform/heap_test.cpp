@@ -1,8 +1,7 @@
 // Heap figures of the host: where the heap lies, and how much the process could
 // still get, also under an address-space limit.
-#include "support/platform/heap.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/platform/heap.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

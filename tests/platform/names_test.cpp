@@ -1,12 +1,11 @@
-#include "support/platform/names.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/temp_dir.h"
-#include "support/platform/io_error.h"
 
 namespace morvane {
 namespace {

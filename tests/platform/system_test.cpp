@@ -1,10 +1,8 @@
-#include "support/platform/system.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/platform/clock.h>
+#include <morvane/support/platform/system.h>
 
 #include <cstdlib>
-
-#include "support/platform/clock.h"
 
 namespace morvane {
 namespace {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-
-#include "strutil/strutil.h"
-#include "support/platform/clock.h"
+#include <morvane/strutil/strutil.h>
+#include <morvane/support/platform/clock.h>
 
 namespace morvane {
 namespace {

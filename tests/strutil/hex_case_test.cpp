@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <morvane/strutil/strutil.h>
 
 #include <cstdint>
 #include <string>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

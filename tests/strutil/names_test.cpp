@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
-
-#include "strutil/strutil.h"
+#include <morvane/strutil/strutil.h>
 
 namespace morvane {
 namespace {

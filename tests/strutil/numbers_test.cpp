@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <morvane/strutil/strutil.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

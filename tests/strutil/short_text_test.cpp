@@ -1,6 +1,5 @@
-#include "strutil/short_text.h"
-
 #include <gtest/gtest.h>
+#include <morvane/strutil/short_text.h>
 
 #include <string>
 

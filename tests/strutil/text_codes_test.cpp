@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <morvane/strutil/strutil.h>
 
 #include <random>
 #include <set>
 #include <string>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <morvane/strutil/strutil.h>
 
 #include <string>
 #include <vector>
-
-#include "strutil/strutil.h"
 
 namespace morvane {
 namespace {

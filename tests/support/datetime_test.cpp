@@ -1,12 +1,10 @@
-#include "support/datetime.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/datetime.h>
+#include <morvane/support/platform/clock.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "support/platform/clock.h"
 
 namespace morvane {
 namespace {

@@ -1,7 +1,11 @@
-#include "support/file_helpers.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <morvane/support/file_helpers.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/disk.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/heap.h>
+#include <morvane/support/platform/io_error.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +17,6 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/disk.h"
-#include "support/platform/file.h"
-#include "support/platform/heap.h"
-#include "support/platform/io_error.h"
 
 namespace morvane {
 namespace {

@@ -1,8 +1,7 @@
 // The memory shortage report as a real program: on a pseudo-terminal with a
 // terminal emulator behind it, and with no terminal.
-#include "support/memory_report.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/memory_report.h>
 
 #include <regex>
 #include <string>

@@ -1,14 +1,12 @@
-#include "support/path_text.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/path_text.h>
+#include <morvane/support/platform/names.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "support/platform/names.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,5 @@
-#include "support/scramble.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/scramble.h>
 
 #include <random>
 #include <string>

@@ -1,8 +1,7 @@
 // The console screen helpers as a real program on a pseudo-terminal with a
 // terminal emulator behind it: what the screen cells show afterwards.
-#include "support/screen.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/screen.h>
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
-#include "support/search_path.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/search_path.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@
 
 #include "common/temp_dir.h"
 #include "common/terminal.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/process.h"
 
 namespace morvane {
 namespace {
@@ -245,9 +244,10 @@ TEST_F(RunCommandTest, TheChildStartsClean) {
   // The shell reads its own status with builtins only: while it forks a command it
   // blocks signals for a moment, which a forked reader could catch. "exec >"
   // redirects the shell itself, which then holds no saved copy of it.
-  RunCommand(ShortText("while read -r k v; do case $k in SigBlk:|SigIgn:) printf '%s\\t%s\\n' "
-                       "\"$k\" \"$v\";; esac; done < /proc/$$/status > '" +
-                       status + "'; exec > '" + fds + "'; ls /proc/$$/fd"));
+  RunCommand(
+      ShortText("while read -r k v; do case $k in SigBlk:|SigIgn:) printf '%s\\t%s\\n' "
+                "\"$k\" \"$v\";; esac; done < /proc/$$/status > '" +
+                status + "'; exec > '" + fds + "'; ls /proc/$$/fd"));
 
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   sigaction(SIGUSR2, &old_usr2, nullptr);

@@ -1,8 +1,6 @@
-#include "support/seconds.h"
-
 #include <gtest/gtest.h>
-
-#include "support/platform/clock.h"
+#include <morvane/support/platform/clock.h>
+#include <morvane/support/seconds.h>
 
 namespace morvane {
 namespace {

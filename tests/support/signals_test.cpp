@@ -1,17 +1,15 @@
 // Sound and keyboard signals: the exact sequences of tones and pauses, recorded
 // through the console's sound seam, and the key helpers through its keyboard seam.
-#include "support/signals.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/console/keyboard.h>
+#include <morvane/support/console/sound.h>
+#include <morvane/support/signals.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "support/console/keyboard.h"
-#include "support/console/sound.h"
 
 namespace morvane {
 namespace {

@@ -1,13 +1,12 @@
-#include "support/startup.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/startup.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/temp_dir.h"
 #include "common/terminal.h"
-#include "support/platform/dir_search.h"
-#include "support/platform/io_error.h"
 
 namespace morvane {
 namespace {

@@ -1,8 +1,7 @@
 // The runtime-error watchdog: its texts, and its report as a real program on a
 // pseudo-terminal with a terminal emulator behind it, and with no terminal.
-#include "support/watchdog.h"
-
 #include <gtest/gtest.h>
+#include <morvane/support/watchdog.h>
 
 #include <regex>
 #include <string>

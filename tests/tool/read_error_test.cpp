@@ -1,5 +1,8 @@
 // The tool's main flow in-process, with a read error made to happen part-way
 // through the file by the platform's read seam.
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/tool/check.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,10 +10,7 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "crc/crc_calculator.h"
 #include "gtest/gtest.h"
-#include "support/platform/file.h"
-#include "tool/check.h"
 
 namespace morvane {
 namespace {

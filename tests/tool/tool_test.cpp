@@ -1,6 +1,8 @@
 // The checking tool as a real process: exit codes, the value forms and the
 // usage screen on the plain stream.
 #include <fcntl.h>
+#include <morvane/strutil/short_text.h>
+#include <morvane/tool/check.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +12,6 @@
 
 #include "common/temp_dir.h"
 #include "gtest/gtest.h"
-#include "strutil/short_text.h"
-#include "tool/check.h"
 
 namespace morvane {
 namespace {

@@ -18,9 +18,14 @@
 //   lflags         "lflags ICANON ECHO": the terminal's two flags now (1 set)
 //   signal:N       raises signal N
 //   child:CMD      runs /bin/sh -c CMD through the platform and waits
-#include "support/console/console.h"
-
 #include <fcntl.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/console/console_device.h>
+#include <morvane/support/console/input_buffer.h>
+#include <morvane/support/console/terminal_modes.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/platform/system.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,12 +35,6 @@
 #include <string>
 
 #include "common/probe_io.h"
-#include "support/console/console_device.h"
-#include "support/console/input_buffer.h"
-#include "support/console/terminal_modes.h"
-#include "support/platform/end.h"
-#include "support/platform/process.h"
-#include "support/platform/system.h"
 
 using morvane::testing::Hex;
 using morvane::testing::Unhex;

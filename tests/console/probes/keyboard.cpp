@@ -12,9 +12,11 @@
 //   tone:HZ      ToneOn, ToneOff
 //   pause:MS     Pause
 //   lflags       "lflags ICANON ECHO" of the key terminal (1 set)
-#include "support/console/keyboard.h"
-
 #include <fcntl.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/console/keyboard.h>
+#include <morvane/support/console/sound.h>
+#include <morvane/support/platform/system.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,9 +24,6 @@
 #include <string>
 
 #include "common/probe_io.h"
-#include "support/console/console.h"
-#include "support/console/sound.h"
-#include "support/platform/system.h"
 
 using morvane::testing::Hex;
 using morvane::testing::Unhex;

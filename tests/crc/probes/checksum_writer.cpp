@@ -4,16 +4,15 @@
 // left afterwards. With "--failing-output" first, standard output is /dev/full,
 // so every console write fails.
 #include <fcntl.h>
+#include <morvane/crc/checksum_file.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
-
-#include "crc/checksum_file.h"
-#include "support/console/console.h"
-#include "support/platform/end.h"
-#include "support/platform/io_error.h"
-#include "support/platform/system.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--failing-output") {

@@ -4,16 +4,15 @@
 // error left pending. With "--failing-output" first, standard output is
 // /dev/full, so every console write fails.
 #include <fcntl.h>
+#include <morvane/crc/crc_calculator.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
-
-#include "crc/crc_calculator.h"
-#include "support/console/console.h"
-#include "support/platform/end.h"
-#include "support/platform/io_error.h"
-#include "support/platform/system.h"
 
 int main(int argc, char** argv) {
   const bool failing_output = argc > 1 && std::string(argv[1]) == "--failing-output";

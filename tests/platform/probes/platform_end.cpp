@@ -1,4 +1,6 @@
 // Ends in the way argv[1] names, for the end-processing tests.
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/system.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -8,9 +10,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include "support/platform/end.h"
-#include "support/platform/system.h"
 
 using namespace morvane;
 

@@ -1,9 +1,9 @@
 // Prints ComFileName of each argument on a line of its own, so that names
 // relative to the current directory can be tried in a directory of the test's
 // choosing.
-#include <cstdio>
+#include <morvane/support/search_path.h>
 
-#include "support/search_path.h"
+#include <cstdio>
 
 int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k)

@@ -1,13 +1,13 @@
 // Runs the start-up step (which records ProgramPath), then prints FindProgram of
 // each argument on a line of its own: "1 <full path>" or "0 <name as returned>".
 // Ends with exit code 1 when an I/O error was left pending.
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/search_path.h>
+#include <morvane/support/startup.h>
+
 #include <cstdio>
 #include <string>
-
-#include "support/platform/io_error.h"
-#include "support/platform/system.h"
-#include "support/search_path.h"
-#include "support/startup.h"
 
 int main(int argc, char** argv) {
   using namespace morvane;

@@ -2,12 +2,12 @@
 // it, and prints what it found: "open=<0|1> mode=<mode> pending=<code>
 // first=<0|1>", where "first" tells whether a plain open in mode 0 (the first
 // attempt) succeeds on its own.
+#include <morvane/support/file_helpers.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+
 #include <cstdio>
 #include <string>
-
-#include "support/file_helpers.h"
-#include "support/platform/file.h"
-#include "support/platform/io_error.h"
 
 int main(int argc, char** argv) {
   using namespace morvane;

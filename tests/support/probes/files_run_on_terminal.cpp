@@ -3,14 +3,13 @@
 // given), then writes "|" and the cursor column the console knows afterwards. A
 // command that wrote "abc" from column 1 gives "abc|4" when the console asked the
 // terminal again after the child.
+#include <morvane/support/console/console.h>
+#include <morvane/support/console/terminal_modes.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/search_path.h>
 #include <termios.h>
 
 #include <string>
-
-#include "support/console/console.h"
-#include "support/console/terminal_modes.h"
-#include "support/platform/system.h"
-#include "support/search_path.h"
 
 int main(int argc, char** argv) {
   using namespace morvane;

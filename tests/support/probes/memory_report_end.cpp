@@ -4,16 +4,17 @@
 //   handler     installs a handler that writes "H;"
 //   watchdog    InstallWatchdog
 //   halt:HEX    MemoryShortageHalt with the module name HEX
+#include <morvane/support/console/console.h>
+#include <morvane/support/memory_report.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/heap.h>
+#include <morvane/support/startup.h>
+#include <morvane/support/watchdog.h>
+
 #include <cstdint>
 #include <string>
 
 #include "common/probe_io.h"
-#include "support/console/console.h"
-#include "support/memory_report.h"
-#include "support/platform/end.h"
-#include "support/platform/heap.h"
-#include "support/startup.h"
-#include "support/watchdog.h"
 
 using namespace morvane;
 

@@ -18,6 +18,10 @@
 //   logo:C,R          DrawMakerLogo
 //   cursor            "cursor C R"
 //   textattr          "attr N": TextAttribute
+#include <morvane/support/console/console.h>
+#include <morvane/support/screen.h>
+#include <morvane/support/startup.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -25,9 +29,6 @@
 #include <vector>
 
 #include "common/probe_io.h"
-#include "support/console/console.h"
-#include "support/screen.h"
-#include "support/startup.h"
 
 using namespace morvane;
 

@@ -7,13 +7,13 @@
 //   title HEADING    writes TitleLine(HEADING) and a line end
 //   titlesize HEADING  writes the length of TitleLine(HEADING)
 //   path             writes ProgramPath
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/startup.h>
+
 #include <cstdlib>
 #include <string>
-
-#include "support/console/console.h"
-#include "support/platform/end.h"
-#include "support/platform/system.h"
-#include "support/startup.h"
 
 using namespace morvane;
 

@@ -6,14 +6,14 @@
 //   huge        a largest free block beyond 32 bits (shown as 2147483647)
 //   exit:N      ExitProgram(N)
 //   runtime:N   a run-time error N at 0x1234ABCD
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/heap.h>
+#include <morvane/support/startup.h>
+#include <morvane/support/watchdog.h>
+
 #include <cstdint>
 #include <string>
-
-#include "support/console/console.h"
-#include "support/platform/end.h"
-#include "support/platform/heap.h"
-#include "support/startup.h"
-#include "support/watchdog.h"
 
 using namespace morvane;
 

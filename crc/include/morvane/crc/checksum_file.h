@@ -3,9 +3,9 @@
 // program, recording the program's CRC under the integrity polynomial, its size,
 // the size of its overlay file, a masked copy of the CRC, its MD5 digest, and the
 // date and time it was written.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
 
-#include "strutil/short_text.h"
+#include <cstdint>
 
 namespace morvane {
 

@@ -1,13 +1,13 @@
 #pragma once
 // CrcCalculator: reflected CRC-32 values of files and memory for any
 // polynomial, with an optional turning mark on the console while a file is read.
+#include <morvane/strutil/short_text.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
-
-#include "strutil/short_text.h"
 
 namespace morvane {
 

@@ -7,11 +7,11 @@
 // is. Several operations assume a screen 80 columns wide, whatever the window's
 // width. Every write is flushed at once. UsePlainStandardOutput, which sends
 // standard output to the process's plain stream, is in support/console/console.h.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
+#include <morvane/support/console/console.h>
+#include <morvane/support/platform/file.h>
 
-#include "strutil/short_text.h"
-#include "support/console/console.h"
-#include "support/platform/file.h"
+#include <cstdint>
 
 namespace morvane {
 

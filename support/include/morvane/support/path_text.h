@@ -3,13 +3,13 @@
 // form, shortening a long path for display, a plausibility test for 8.3 names
 // made of letters, and sorting a list of names. Paths use "\" as separator ("/"
 // counts as "\") and may begin with a drive letter and ":".
+#include <morvane/strutil/short_text.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include "strutil/short_text.h"
 
 namespace morvane {
 

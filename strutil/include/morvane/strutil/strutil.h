@@ -3,9 +3,9 @@
 // 437 bytes). Every operation takes its texts by value and returns a new text,
 // except TakeWrappedLine and StripToPlainAscii, which change the caller's text.
 // Widths, counts and positions are 8-bit; positions count from 1.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
 
-#include "strutil/short_text.h"
+#include <cstdint>
 
 namespace morvane {
 

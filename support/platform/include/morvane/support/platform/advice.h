@@ -1,7 +1,7 @@
 #pragma once
 // Hints to the kernel about how an open file will be read. Hints only: a
 // failure changes nothing and sets no I/O error.
-#include "support/platform/file.h"
+#include <morvane/support/platform/file.h>
 
 namespace morvane {
 

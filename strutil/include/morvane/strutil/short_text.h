@@ -84,9 +84,17 @@ class ShortText {
   std::array<char, kMaxLength> bytes_{};
 };
 
-inline ShortText operator+(ShortText a, std::string_view b) { return a.Append(b); }
-inline ShortText operator+(ShortText a, const ShortText& b) { return a.Append(b.view()); }
-inline ShortText operator+(ShortText a, const char* b) { return a.Append(std::string_view(b)); }
-inline ShortText operator+(ShortText a, char b) { return a.Append(b); }
+inline ShortText operator+(ShortText a, std::string_view b) {
+  return a.Append(b);
+}
+inline ShortText operator+(ShortText a, const ShortText& b) {
+  return a.Append(b.view());
+}
+inline ShortText operator+(ShortText a, const char* b) {
+  return a.Append(std::string_view(b));
+}
+inline ShortText operator+(ShortText a, char b) {
+  return a.Append(b);
+}
 
 }  // namespace morvane

@@ -2,9 +2,9 @@
 // Keyed, reversible scrambling of short texts. It only hides a text from a
 // casual look: anyone with the text can undo it (there are just 256 keys), so
 // it is not encryption and protects nothing.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
 
-#include "strutil/short_text.h"
+#include <cstdint>
 
 namespace morvane {
 

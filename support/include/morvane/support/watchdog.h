@@ -9,9 +9,9 @@
 // The error codes are the DOS-compatible ones: 2 to 18 operating-system function
 // errors, 100 to 106 file input/output errors, 150 to 162 device (critical)
 // errors, 200 and above errors found by the program's own run-time checks.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
 
-#include "strutil/short_text.h"
+#include <cstdint>
 
 namespace morvane {
 

@@ -2,10 +2,10 @@
 // File, directory and disk helpers over the platform layer's shared state: the
 // pending I/O error, the search status, the file-open mode and binary files.
 // Failures are answered through results, never by messages.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
+#include <morvane/support/platform/file.h>
 
-#include "strutil/short_text.h"
-#include "support/platform/file.h"
+#include <cstdint>
 
 namespace morvane {
 

@@ -3,10 +3,10 @@
 // time of file stamps, stopwatch texts of a number of seconds, and dates kept as
 // numbers of the form YYYYMMDD. The clock is read through LocalClock, so tests fix
 // it with SetClockSeam.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
+#include <morvane/support/platform/packed_time.h>  // PackedDateTime, DateTimeRecord, PackDateTime
 
-#include "strutil/short_text.h"
-#include "support/platform/packed_time.h"  // PackedDateTime, DateTimeRecord, PackDateTime
+#include <cstdint>
 
 namespace morvane {
 

@@ -3,7 +3,7 @@
 // running program, along PATH and in the folders where DOS-era systems keep their
 // tools; the ".COM" name that belongs to a path; running a command line through
 // the command interpreter.
-#include "strutil/short_text.h"
+#include <morvane/strutil/short_text.h>
 
 namespace morvane {
 

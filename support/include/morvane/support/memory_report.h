@@ -3,7 +3,7 @@
 // it needs: names the module, states the shortage in English with two memory
 // figures, repeats it in German with advice, and ends the program with exit
 // code 8.
-#include "strutil/short_text.h"
+#include <morvane/strutil/short_text.h>
 
 namespace morvane {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The checking tool's main flow: morvane [ignored ...] file crc32.
 // Answers only through the exit code: 1 match, 0 mismatch, 2 usage screen, 3 missing file.
+#include <morvane/strutil/short_text.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "strutil/short_text.h"
 
 namespace morvane {
 

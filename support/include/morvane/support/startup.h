@@ -2,9 +2,9 @@
 // Start-up checks and core services: the start-up step every program runs first,
 // the system-version check, the exit routine, the file-existence test and the
 // title line of console screens.
-#include <cstdint>
+#include <morvane/strutil/short_text.h>
 
-#include "strutil/short_text.h"
+#include <cstdint>
 
 namespace morvane {
 
