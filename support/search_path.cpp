@@ -20,10 +20,6 @@ ShortText FallbackSearchList() {
          EnvironmentValue("NWDOSCFG") + ";C:\\NWCLIENT;C:\\OPENDOS";
 }
 
-// The interpreter's switch for "run this one command" (POSIX shells: "-c").
-constexpr std::string_view kRunOneCommand = "-c";
-constexpr std::string_view kDefaultInterpreter = "/bin/sh";
-
 }  // namespace
 
 bool FindProgram(const ShortText& name, ShortText& result) {
@@ -47,10 +43,7 @@ void RunCommand(const ShortText& command_line) {
   // The argument text is cut as a whole, so at most 252 characters of the line
   // reach the interpreter.
   const ShortText argument_text = ShortText("/C ") + command_line;
-  std::string interpreter = EnvironmentValue("COMSPEC");
-  if (interpreter.empty()) interpreter = kDefaultInterpreter;
-  StartProgramAndWait(interpreter,
-                      {std::string(kRunOneCommand), std::string(argument_text.view().substr(3))});
+  RunCommandInterpreter(EnvironmentValue("COMSPEC"), argument_text.view().substr(3));
 }
 
 }  // namespace morvane

@@ -1,11 +1,11 @@
 #pragma once
-// An independent MD5 for comparisons: OpenSSL's libcrypto, used only by tests.
+// An independent MD5 for comparisons, used only by tests: the host's own
+// cryptography library (OpenSSL's libcrypto on Linux, CNG on Windows), chosen
+// by the build.
 #include <morvane/md5/md5.h>
-#include <openssl/evp.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <stdexcept>
+#include <memory>
 #include <string>
 
 namespace morvane::testing {
@@ -13,25 +13,17 @@ namespace morvane::testing {
 // Incremental reference digest (for files read in chunks).
 class ReferenceMd5 {
  public:
-  ReferenceMd5() : context_(EVP_MD_CTX_new()) {
-    if (context_ == nullptr || EVP_DigestInit_ex(context_, EVP_md5(), nullptr) != 1) {
-      throw std::runtime_error("OpenSSL MD5 is not available");
-    }
-  }
-  ~ReferenceMd5() { EVP_MD_CTX_free(context_); }
+  ReferenceMd5();
+  ~ReferenceMd5();
   ReferenceMd5(const ReferenceMd5&) = delete;
   ReferenceMd5& operator=(const ReferenceMd5&) = delete;
 
-  void Update(const void* bytes, std::size_t count) { EVP_DigestUpdate(context_, bytes, count); }
-  Md5Digest Final() {
-    Md5Digest digest;
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context_, digest.bytes.data(), &length);
-    return digest;
-  }
+  void Update(const void* bytes, std::size_t count);
+  Md5Digest Final();
 
  private:
-  EVP_MD_CTX* context_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 inline Md5Digest ReferenceDigest(const void* bytes, std::size_t count) {

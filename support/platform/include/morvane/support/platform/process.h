@@ -17,6 +17,13 @@ namespace morvane {
 // failure to start (2 not found, 5 access denied, ...). Returns true when it ran.
 bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments);
 
+// Runs one command line through the command interpreter `interpreter` (the
+// host's own when empty) and waits for it, as StartProgramAndWait does. POSIX:
+// `interpreter -c command_line` (/bin/sh by default); Windows:
+// `interpreter /C command_line` (cmd.exe by default), the line passed as it
+// stands, as the interpreter expects it.
+bool RunCommandInterpreter(std::string_view interpreter, std::string_view command_line);
+
 // The exit code of the last program started: its status, 128 + the signal number
 // when a signal ended it, -1 when waiting failed or the program could not start.
 int LastExitCode();

@@ -1,0 +1,137 @@
+#include <morvane/support/platform/mapping.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "host_names.h"
+#include "win32_calls.h"
+
+namespace morvane {
+namespace {
+
+MappingSeam mapping_seam;
+
+// The view being read under the guard, and where to land when reading it
+// faults. A fault is raised in the thread that caused it, hence one guard per
+// thread.
+struct FaultGuard {
+  void* landing[5] = {};  // __builtin_setjmp's buffer
+  const std::uint8_t* begin = nullptr;
+  const std::uint8_t* end = nullptr;
+};
+thread_local FaultGuard* active_guard = nullptr;
+
+[[noreturn]] void LandAfterFault() {
+  __builtin_longjmp(active_guard->landing, 1);
+}
+
+// An in-page error inside the guarded view (the file shrank, or the storage
+// behind it failed) resumes at LandAfterFault, which jumps back into
+// ReadMappedView; every other exception is left to the handlers after this one.
+LONG CALLBACK OnInPageError(EXCEPTION_POINTERS* pointers) {
+  FaultGuard* guard = active_guard;
+  const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
+  if (guard == nullptr || record->ExceptionCode != EXCEPTION_IN_PAGE_ERROR ||
+      record->NumberParameters < 2)
+    return EXCEPTION_CONTINUE_SEARCH;
+  const auto* address = reinterpret_cast<const std::uint8_t*>(record->ExceptionInformation[1]);
+  if (address < guard->begin || address >= guard->end) return EXCEPTION_CONTINUE_SEARCH;
+  CONTEXT* context = pointers->ContextRecord;
+  // A fresh frame below the faulting one, aligned as at a function's entry.
+  context->Rsp = ((context->Rsp - 512) & ~DWORD64{15}) - 8;
+  context->Rip = reinterpret_cast<DWORD64>(&LandAfterFault);
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+}  // namespace
+
+bool OpenMappedFile(std::string_view name, MappedFile& file) {
+  file = MappedFile{};
+  const std::wstring path = WidePathFromName(name);
+  if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
+  // Others may read and write meanwhile; a file another program holds with
+  // write access and no read sharing (mode 2) is refused.
+  const HANDLE handle =
+      win32.CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  if (win32.GetFileType(handle) != FILE_TYPE_DISK || !win32.GetFileSizeEx(handle, &size)) {
+    win32.CloseHandle(handle);
+    return false;
+  }
+  file.descriptor = HandleToInt(handle);
+  file.size = static_cast<std::uint64_t>(size.QuadPart);
+  return true;
+}
+
+bool MapWholeFile(MappedFile& file) {
+  if (file.descriptor == -1 || file.view != nullptr || file.size == 0 ||
+      file.size > std::numeric_limits<std::size_t>::max()) {
+    return false;
+  }
+  const HANDLE mapping =
+      win32.CreateFileMappingW(IntToHandle(file.descriptor), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return false;
+  void* view = win32.MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(file.size));
+  win32.CloseHandle(mapping);  // the view keeps the mapping alive
+  if (view == nullptr) return false;
+  file.view = static_cast<const std::uint8_t*>(view);
+  if (mapping_seam.after_map != nullptr) mapping_seam.after_map(file);
+  return true;
+}
+
+void UnmapWholeFile(MappedFile& file) {
+  if (file.view == nullptr) return;
+  win32.UnmapViewOfFile(file.view);
+  file.view = nullptr;
+}
+
+void CloseMappedFile(MappedFile& file) {
+  UnmapWholeFile(file);
+  if (file.descriptor != -1) win32.CloseHandle(IntToHandle(file.descriptor));
+  file = MappedFile{};
+}
+
+void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
+  if (file.view == nullptr) return;
+  FaultGuard guard;
+  guard.begin = file.view;
+  guard.end = file.view + static_cast<std::size_t>(file.size);
+  FaultGuard* const outer = active_guard;
+  void* const handler = win32.AddVectoredExceptionHandler(1, OnInPageError);
+  active_guard = &guard;
+  const auto remove_guard = [&] {
+    active_guard = outer;
+    if (handler != nullptr) win32.RemoveVectoredExceptionHandler(handler);
+  };
+  if (__builtin_setjmp(guard.landing) == 0) {
+    try {
+      const std::size_t total = static_cast<std::size_t>(file.size);
+      for (std::size_t offset = 0; offset < total; offset += kMappedPieceBytes) {
+        const std::size_t count = std::min(kMappedPieceBytes, total - offset);
+        reader(context, file.view + offset, count);
+      }
+    } catch (...) {  // the reader's own exception: the caller still holds the file
+      remove_guard();
+      throw;
+    }
+    remove_guard();
+    return;
+  }
+  remove_guard();
+  CloseMappedFile(file);
+  throw std::system_error(EIO, std::generic_category(),
+                          "the mapped file shrank or its storage failed while it was read");
+}
+
+MappingSeam SetMappingSeam(const MappingSeam& seam) {
+  const MappingSeam previous = mapping_seam;
+  mapping_seam = seam;
+  return previous;
+}
+
+}  // namespace morvane
