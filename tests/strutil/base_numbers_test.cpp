@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <morvane/strutil/strutil.h>
+#include <morvane/strutil/base_numbers.h>
+#include <morvane/strutil/letter_case.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,115 +10,6 @@
 
 namespace morvane {
 namespace {
-
-TEST(GermanNumberTextTest, Words) {
-  struct Case {
-    int value;
-    char ending;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0, 'e', "keine"},
-      {0, ' ', "kein "},
-      {1, 's', "eins"},
-      {1, 'e', "eine"},
-      {2, 'e', "zwei"},
-      {5, 'e', "f\x81nf"},
-      {9, 'x', "neun"},
-      {10, 'e', "zehn"},
-      {11, 'e', "elf"},
-      {12, 'e', "zw\x94lf"},
-      {13, 'e', "dreizehn"},
-      {16, 'e', "sechszehn"},
-      {17, 'e', "siebenzehn"},
-      {19, 'e', "neunzehn"},
-      {20, 'e', "zwanzig"},
-      {21, 's', "einundzwanzig"},
-      {30, 'e', "drei\xE1ig"},
-      {31, 'e', "einunddrei\xE1ig"},
-      {55, 'e', "f\x81nfundf\x81nfzig"},
-      {60, 'e', "sechszig"},
-      {66, 'e', "sechsundsechszig"},
-      {77, 'e', "siebenundsiebzig"},
-      {90, 'e', "neuzig"},
-      {99, 'e', "neunundneuzig"},
-      {100, 'e', "100"},
-      {999, 'e', "999"},
-      {1000, 'e', "1.000"},
-      {123456, 'e', "123.456"},
-      {2147483647, 'e', "2.147.483.647"},
-      {-1, 'e', "-1"},
-      {-2147483647 - 1, 'e', "-2147483648"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(GermanNumberText(c.value, c.ending), c.expected) << c.value;
-  EXPECT_EQ(GermanNumberText(0, '\0'), ShortText(std::string_view("kein\0", 5)));
-}
-
-TEST(GroupDigitsTest, Long) {
-  struct Case {
-    std::int32_t value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0, "  0"},
-      {5, "  5"},
-      {42, " 42"},
-      {999, "999"},
-      {1000, "1.000"},
-      {1000000, "1.000.000"},
-      {1001001, "1.001.001"},
-      {1234567, "1.234.567"},
-      {2147483647, "2.147.483.647"},
-      {-5, " -5"},
-      {-1234567, "-1234567"},
-      {-2147483647 - 1, "-2147483648"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(GroupDigitsLong(c.value), c.expected) << c.value;
-}
-
-TEST(GroupDigitsTest, Small) {
-  struct Case {
-    std::int16_t value;
-    const char* expected;
-  };
-  const Case cases[] = {{0, "0"},        {5, "5"},          {-5, "-5"},        {999, "999"},
-                        {1000, "1.000"}, {32767, "32.767"}, {10001, "10.001"}, {-32768, "-32768"}};
-  for (const Case& c : cases) EXPECT_EQ(GroupDigitsSmall(c.value), c.expected) << c.value;
-}
-
-TEST(GroupDigitsTest, Real) {
-  struct Case {
-    double value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0.4, "  0"},
-      {-0.4, "  0"},
-      {5.7, "  6"},
-      {2.5, "  3"},
-      {-2.5, " -3"},
-      {999.4, "999"},
-      {999.6, "1000"},  // grouping looks at the unrounded value
-      {1000.0, "1.000"},
-      {1234.9, "1.234"},  // cut, not rounded
-      {1234567.89, "1.234.567"},
-      {1000000.0, "1.000.000"},
-      {-1234567.8, "-1234568"},
-      {9007199254740993.0, "9.007.199.254.740.992"},
-      {1e21, "1.000.000.000.000.000.000.000"},
-      {std::numeric_limits<double>::infinity(), "inf"},
-      {-std::numeric_limits<double>::infinity(), "-inf"},
-      {std::numeric_limits<double>::quiet_NaN(), "nan"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(GroupDigitsReal(c.value), c.expected) << c.value;
-}
-
-TEST(GroupDigitsTest, HugeRealsKeepTheirLeftmostGroups) {
-  ShortText text = GroupDigitsReal(std::numeric_limits<double>::max());  // 309 digits
-  ASSERT_EQ(text.size(), 255u);
-  EXPECT_EQ(text.view().substr(0, 8), "179.769.");
-  EXPECT_EQ(GroupDigitsReal(-1e300).size(), 255u);
-}
 
 TEST(BaseTextTest, Examples) {
   struct Case {
@@ -261,69 +153,6 @@ TEST(ParseBase36Test, CutsTheFractionAndRefusesValuesOutsideThe32BitRange) {
   }
   ParsedBase36 long_text = ParseBase36(ShortText(255, 'Z'));  // the value reaches infinity
   EXPECT_EQ(long_text.error_position, 6);
-}
-
-TEST(RomanTextTest, Examples) {
-  struct Case {
-    std::uint16_t value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0, ""},           {1, "I"},         {3, "III"},          {4, "IV"},
-      {5, "V"},          {8, "VIII"},      {9, "IX"},           {14, "XIV"},
-      {40, "XL"},        {90, "XC"},       {400, "CD"},         {900, "CM"},
-      {1994, "MCMXCIV"}, {2026, "MMXXVI"}, {3999, "MMMCMXCIX"}, {4000, "MMMM"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(RomanText(c.value), c.expected) << c.value;
-  EXPECT_EQ(RomanText(65535), ShortText(65, 'M') + "DXXXV");
-  EXPECT_EQ(RomanText(65535).size(), 70u);
-}
-
-TEST(RomanTextTest, LongestNumeralsAreWhole) {
-  // 64 "M" and "DCCCLXXXVIII": the longest numeral of the range has 76 letters.
-  EXPECT_EQ(RomanText(64888), ShortText(64, 'M') + "DCCCLXXXVIII");
-  EXPECT_EQ(RomanText(64888).size(), 76u);
-}
-
-// Reads a numeral back: a letter smaller than the one after it is subtracted.
-int ParseRoman(std::string_view numeral) {
-  auto letter_value = [](char c) {
-    switch (c) {
-      case 'I':
-        return 1;
-      case 'V':
-        return 5;
-      case 'X':
-        return 10;
-      case 'L':
-        return 50;
-      case 'C':
-        return 100;
-      case 'D':
-        return 500;
-      case 'M':
-        return 1000;
-      default:
-        return -1000000;
-    }
-  };
-  int total = 0;
-  for (std::size_t i = 0; i < numeral.size(); ++i) {
-    int value = letter_value(numeral[i]);
-    bool subtract = i + 1 < numeral.size() && value < letter_value(numeral[i + 1]);
-    total += subtract ? -value : value;
-  }
-  return total;
-}
-
-TEST(RomanTextTest, EveryValueReadsBack) {
-  std::size_t longest = 0;
-  for (int value = 0; value <= 65535; ++value) {
-    ShortText numeral = RomanText(static_cast<std::uint16_t>(value));
-    ASSERT_EQ(ParseRoman(numeral.view()), value) << numeral.str();
-    longest = std::max(longest, numeral.size());
-  }
-  EXPECT_EQ(longest, 76u);
 }
 
 }  // namespace
