@@ -22,20 +22,11 @@ constexpr std::string_view kSourceExtensions[] = {"ASM", "A86", "DEB", "SRC",
                                                   "DIS", "INC", "MAC", "PAS"};
 
 // The upper-cased extension without its dot ("" when the file name has none).
-// "/" counts as "\"; the directory part runs to the drive's first ":" and to
-// the last "\".
 ShortText ExtensionOf(const ShortText& name) {
   ShortText upper = UpperText(name);
-  std::string_view path = upper.view();
-  std::size_t start = 0;
-  if (std::size_t colon = path.find(':'); colon != std::string_view::npos) start = colon + 1;
-  if (std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos) {
-    start = std::max(start, slash + 1);
-  }
-  std::string_view file_name = path.substr(start);
-  std::size_t dot = file_name.rfind('.');
-  if (dot == std::string_view::npos) return ShortText();
-  return ShortText(file_name.substr(dot + 1));
+  std::string_view extension = upper.view().substr(LocateFileName(upper.view()).extension_start);
+  if (extension.empty()) return ShortText();
+  return ShortText(extension.substr(1));
 }
 
 // Entries are beginnings: "HT" covers ".HTM" and ".HTML".
@@ -47,6 +38,20 @@ bool ExtensionBeginsWithAny(const ShortText& name, std::span<const std::string_v
 }
 
 }  // namespace
+
+FileNameBounds LocateFileName(std::string_view path) {
+  FileNameBounds bounds;
+  if (std::size_t colon = path.find(':'); colon != std::string_view::npos) {
+    bounds.after_drive = colon + 1;
+  }
+  bounds.name_start = bounds.after_drive;
+  if (std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos) {
+    bounds.name_start = std::max(bounds.name_start, slash + 1);
+  }
+  std::size_t dot = path.substr(bounds.name_start).rfind('.');
+  bounds.extension_start = dot == std::string_view::npos ? path.size() : bounds.name_start + dot;
+  return bounds;
+}
 
 bool IsScriptFile(const ShortText& name) {
   return ExtensionBeginsWithAny(name, kScriptExtensions);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <morvane/strutil/file_types.h>
 
+#include <cstddef>
+
 namespace morvane {
 namespace {
 
@@ -39,6 +41,29 @@ TEST(FileTypeTest, Classes) {
     EXPECT_EQ(IsProgramFile(c.name), c.program) << c.name;
     EXPECT_EQ(IsDocumentFile(c.name), c.document) << c.name;
     EXPECT_EQ(IsSourceFile(c.name), c.source) << c.name;
+  }
+}
+
+TEST(FileTypeTest, LocateFileName) {
+  struct Case {
+    const char* path;
+    std::size_t after_drive, name_start, extension_start;
+  };
+  const Case cases[] = {
+      {"C:\\TOOLS\\RUN.BAT", 2, 9, 12},
+      {"x/y.tar.gz", 0, 2, 7},
+      {"AB:X.Y", 3, 3, 4},          // the first ":" ends a drive prefix wherever it stands
+      {"A\\B:C.D", 4, 4, 5},        // a separator before the ":" counts for nothing
+      {"A:B:C", 2, 2, 5},           // only the first ":"
+      {"\\DIR.X\\NAME", 0, 7, 11},  // a "." in a folder is no extension
+      {".PROFILE", 0, 0, 0},
+      {"", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const FileNameBounds bounds = LocateFileName(c.path);
+    EXPECT_EQ(bounds.after_drive, c.after_drive) << c.path;
+    EXPECT_EQ(bounds.name_start, c.name_start) << c.path;
+    EXPECT_EQ(bounds.extension_start, c.extension_start) << c.path;
   }
 }
 

@@ -3,7 +3,8 @@
 // - SplitPath (support): any ":" makes a drive of the text's first character,
 //   and everything up to the first ":" goes; the directory ends at the last "\".
 // - the file-type classes (strutil): the file name starts after the first ":"
-//   and after the last "\" or "/", so they read the same extension as SplitPath.
+//   and after the last "\" or "/"; SplitPath cuts by the same LocateFileName,
+//   so both read the same extension.
 // - HostPathFromName and FullPathName (platform): a drive only when the second
 //   character is ":"; only C: is on the host.
 // DirectoryOfPath splits the platform's full path with SplitPath. The table is
