@@ -14,35 +14,34 @@ namespace {
 
 MappingSeam mapping_seam;
 
-// The view being read under the guard, and where to land when reading it
-// faults. A fault is raised in the thread that caused it, hence one guard per
-// thread.
+// The view being read under the guard. A fault is raised in the thread that
+// caused it, hence one guard per thread.
 struct FaultGuard {
-  void* landing[5] = {};  // __builtin_setjmp's buffer
-  const std::uint8_t* begin = nullptr;
-  const std::uint8_t* end = nullptr;
+  std::uint8_t* begin = nullptr;
+  std::uint8_t* end = nullptr;
+  bool faulted = false;  // the view was replaced by zeros
 };
 thread_local FaultGuard* active_guard = nullptr;
 
-[[noreturn]] void LandAfterFault() {
-  __builtin_longjmp(active_guard->landing, 1);
-}
-
-// An in-page error inside the guarded view (the file shrank, or the storage
-// behind it failed) resumes at LandAfterFault, which jumps back into
-// ReadMappedView; every other exception is left to the handlers after this one.
+// An in-page error inside the guarded view (the storage behind the file failed,
+// or it is a network file that went away): the view is replaced by zero-filled
+// memory at the same addresses, so the read goes on without a jump, and
+// ReadMappedView throws after the piece. Every other exception is left to the
+// handlers after this one.
 LONG CALLBACK OnInPageError(EXCEPTION_POINTERS* pointers) {
   FaultGuard* guard = active_guard;
   const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
-  if (guard == nullptr || record->ExceptionCode != EXCEPTION_IN_PAGE_ERROR ||
+  if (guard == nullptr || guard->faulted || record->ExceptionCode != EXCEPTION_IN_PAGE_ERROR ||
       record->NumberParameters < 2)
     return EXCEPTION_CONTINUE_SEARCH;
   const auto* address = reinterpret_cast<const std::uint8_t*>(record->ExceptionInformation[1]);
   if (address < guard->begin || address >= guard->end) return EXCEPTION_CONTINUE_SEARCH;
-  CONTEXT* context = pointers->ContextRecord;
-  // A fresh frame below the faulting one, aligned as at a function's entry.
-  context->Rsp = ((context->Rsp - 512) & ~DWORD64{15}) - 8;
-  context->Rip = reinterpret_cast<DWORD64>(&LandAfterFault);
+  const auto length = static_cast<SIZE_T>(guard->end - guard->begin);
+  if (!win32.UnmapViewOfFile(guard->begin)) return EXCEPTION_CONTINUE_SEARCH;
+  if (win32.VirtualAlloc(guard->begin, length, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) !=
+      guard->begin)
+    return EXCEPTION_CONTINUE_SEARCH;
+  guard->faulted = true;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
@@ -99,8 +98,8 @@ void CloseMappedFile(MappedFile& file) {
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
   if (file.view == nullptr) return;
   FaultGuard guard;
-  guard.begin = file.view;
-  guard.end = file.view + static_cast<std::size_t>(file.size);
+  guard.begin = const_cast<std::uint8_t*>(file.view);
+  guard.end = guard.begin + static_cast<std::size_t>(file.size);
   FaultGuard* const outer = active_guard;
   void* const handler = win32.AddVectoredExceptionHandler(1, OnInPageError);
   active_guard = &guard;
@@ -108,24 +107,24 @@ void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
     active_guard = outer;
     if (handler != nullptr) win32.RemoveVectoredExceptionHandler(handler);
   };
-  if (__builtin_setjmp(guard.landing) == 0) {
-    try {
-      const std::size_t total = static_cast<std::size_t>(file.size);
-      for (std::size_t offset = 0; offset < total; offset += kMappedPieceBytes) {
-        const std::size_t count = std::min(kMappedPieceBytes, total - offset);
-        reader(context, file.view + offset, count);
-      }
-    } catch (...) {  // the reader's own exception: the caller still holds the file
-      remove_guard();
-      throw;
+  try {
+    const std::size_t total = static_cast<std::size_t>(file.size);
+    for (std::size_t offset = 0; offset < total && !guard.faulted; offset += kMappedPieceBytes) {
+      const std::size_t count = std::min(kMappedPieceBytes, total - offset);
+      reader(context, file.view + offset, count);
     }
+  } catch (...) {  // the reader's own exception: the caller still holds the file
     remove_guard();
-    return;
+    if (!guard.faulted) throw;
   }
   remove_guard();
+  if (!guard.faulted) return;
+  // The zeros that stood in for the view go; then the file.
+  win32.VirtualFree(guard.begin, 0, MEM_RELEASE);
+  file.view = nullptr;
   CloseMappedFile(file);
   throw std::system_error(EIO, std::generic_category(),
-                          "the mapped file shrank or its storage failed while it was read");
+                          "the mapped file's storage failed while it was read");
 }
 
 MappingSeam SetMappingSeam(const MappingSeam& seam) {

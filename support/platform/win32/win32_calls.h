@@ -67,6 +67,8 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(CreateFileMappingW);
   MORVANE_WIN32_ENTRY(MapViewOfFile);
   MORVANE_WIN32_ENTRY(UnmapViewOfFile);
+  MORVANE_WIN32_ENTRY(VirtualAlloc);
+  MORVANE_WIN32_ENTRY(VirtualFree);
   // Time.
   MORVANE_WIN32_ENTRY(GetLocalTime);
   MORVANE_WIN32_ENTRY(FileTimeToLocalFileTime);
