@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "common/tool_cases.h"
 #include "gtest/gtest.h"
 
 namespace morvane {
@@ -74,41 +75,8 @@ class ToolTest : public ::testing::Test {
 };
 
 TEST_F(ToolTest, ExitCodes) {
-  struct Case {
-    std::vector<std::string> arguments;
-    int exit_code;
-  };
-  const std::string missing = dir.File("missing.txt");
-  const std::vector<Case> cases = {
-      {{}, 2},
-      {{"only-one"}, 2},
-      {{digits, "CBF43926"}, 1},
-      {{digits, "cbf43926"}, 1},
-      {{digits, "0cbf43926"}, 1},
-      {{digits, "00000000cbf43926"}, 1},
-      {{digits, "CBF43927"}, 0},
-      {{"a", "b", digits, "CBF43926"}, 1},  // only the last two count
-      {{digits, "CBF43926", "x"}, 3},       // "CBF43926" is then the file
-      {{empty, "0"}, 1},
-      {{empty, "00000000"}, 1},
-      {{empty, "1"}, 0},
-      {{digits, "FFFFFFFF"}, 0},
-      {{digits, "100000000"}, 2},
-      {{digits, ""}, 2},
-      {{digits, "0xCBF43926"}, 2},
-      {{digits, "$CBF43926"}, 2},
-      {{digits, "+CBF43926"}, 2},
-      {{digits, "-1"}, 2},
-      {{digits, "CBF43926h"}, 2},
-      {{digits, " CBF43926"}, 2},
-      {{digits, "CBF4 3926"}, 2},
-      {{missing, "CBF43926"}, 3},
-      {{missing, "not-hex"}, 3},  // the file is tested first
-      {{missing, ""}, 3},
-      {{dir.File("digit?.txt"), "CBF43926"}, 3},  // wildcards never exist
-      {{dir.File("*.txt"), "CBF43926"}, 3},
-  };
-  for (const Case& c : cases) {
+  for (const testing::ToolCase& c :
+       testing::ExitCodeCases(digits, empty, dir.File("missing.txt"), dir.path() + "/")) {
     ProcessResult result = RunTool(c.arguments);
     std::string shown;
     for (const std::string& a : c.arguments) shown += "[" + a + "] ";
@@ -211,30 +179,15 @@ TEST_F(ToolTest, BlockBoundaries) {
 TEST(UsageScreenTest, PlainStreamBytes) {
   ProcessResult result = RunTool({});
   ASSERT_EQ(result.exit_code, 2);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = result.out.find("\r\n", start)) != std::string::npos;
-       start = end + 2)
-    lines.push_back(result.out.substr(start, end - start));
-  EXPECT_EQ(start, result.out.size()) << "every line ends with CR LF";
+  bool complete = false;
+  const std::vector<std::string> lines = testing::CrLfLines(result.out, complete);
+  EXPECT_TRUE(complete) << "every line ends with CR LF";
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0].substr(0, 22), "----=[ Morvane 1.07 \xFE ");
   EXPECT_LE(lines[0].size(), 78u);
   EXPECT_NE(lines[1], "");
-  EXPECT_EQ(lines[2], "");
-  EXPECT_EQ(lines[3], "----=[ Verwendung/Usage ]=-" + std::string(51, '-'));
-  EXPECT_EQ(lines[4], "  morvane file crc32  ->  morvane c:\\command.com 9304e476");
-  EXPECT_EQ(lines[5], "");
-  EXPECT_EQ(lines[6], "----=[ Returncode/Errorlevel ]=-" + std::string(46, '-'));
-  EXPECT_EQ(lines[7],
-            "  0 - CRC Checksumme ist falsch oder      0 - CRC checksum wrong or the file");
-  EXPECT_EQ(lines[8], "      MORVANE.EXE existiert nicht.            MORVANE doesn't exist.");
-  EXPECT_EQ(lines[9], "  1 - CRC ist OK                          1 - CRC is OK");
-  EXPECT_EQ(lines[10], "  2 - Parameterformat stimmt nicht        2 - Wrong parameters used");
-  EXPECT_EQ(lines[11],
-            "  3 - Zu pr\x81"
-            "fende Datei existiert nicht   3 - File to check doesn't exist");
-  EXPECT_EQ(lines[12], "");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            testing::UsageLinesAfterTitle());
   // The two columns: English descriptions start in column 43 (47 for the continuation).
   for (int i : {7, 9, 10, 11})
     EXPECT_EQ(lines[i].substr(42, 4), std::string(1, lines[i][2]) + " - ");

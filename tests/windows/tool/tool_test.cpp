@@ -1,0 +1,113 @@
+// morvane.exe as real Windows processes under Wine: the exit-code table (read
+// whole with GetExitCodeProcess), files held by another program, long names,
+// and the usage screen on the plain stream when there is no console.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+#include "common/tool_cases.h"
+
+namespace morvane {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::ToolPath;
+
+ProcessResult RunTool(std::vector<std::string> arguments, const std::string& directory = "") {
+  arguments.insert(arguments.begin(), ToolPath());
+  testing::ProcessOptions options;
+  options.working_directory = directory;
+  options.new_session = true;  // no console: the plain stream is standard output
+  return RunProcess(arguments, options);
+}
+
+class WindowsToolTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string digits = dir.Write("digits.txt", "123456789");
+  std::string empty = dir.Write("empty.bin", "");
+};
+
+TEST_F(WindowsToolTest, ExitCodes) {
+  for (const testing::ToolCase& c :
+       testing::ExitCodeCases(digits, empty, dir.File("missing.txt"), dir.path() + "\\")) {
+    const ProcessResult result = RunTool(c.arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += "[" + a + "] ";
+    EXPECT_EQ(result.exit_code, c.exit_code) << shown;
+    if (c.exit_code != 2) EXPECT_EQ(result.out, "") << shown;
+  }
+}
+
+TEST_F(WindowsToolTest, RelativeNamesAndOtherSeparators) {
+  EXPECT_EQ(RunTool({"digits.txt", "cbf43926"}, dir.path()).exit_code, 1);
+  std::string slashes = dir.File("digits.txt");
+  for (char& c : slashes)
+    if (c == '\\') c = '/';
+  EXPECT_EQ(RunTool({slashes, "cbf43926"}).exit_code, 1);
+}
+
+// A file that exists but cannot be read is never a match, not even against FFFFFFFF.
+TEST_F(WindowsToolTest, UnreadableFilesNeverMatch) {
+  EXPECT_EQ(RunTool({dir.path(), "FFFFFFFF"}).exit_code, 0);
+  // Held by another program for reading and writing without sharing.
+  const std::wstring wide(digits.begin(), digits.end());
+  const HANDLE holder = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RunTool({digits, "FFFFFFFF"}).exit_code, 0);
+  EXPECT_EQ(RunTool({digits, "CBF43926"}).exit_code, 0);
+  CloseHandle(holder);
+  EXPECT_EQ(RunTool({digits, "CBF43926"}).exit_code, 1);
+}
+
+// Names are cut to 255 characters before the existence test.
+TEST_F(WindowsToolTest, LongNamesAreCut) {
+  std::string path = dir.path();
+  while (path.size() < 200) {
+    path += "\\" + std::string(40, 'd');
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+  }
+  const std::string name = path + "\\" + std::string(255 - path.size() - 1, 'f');
+  ASSERT_EQ(name.size(), 255u);
+  dir.Write(name.substr(dir.path().size() + 1), "123456789");
+  EXPECT_EQ(RunTool({name + "tail-beyond-255", "cbf43926"}).exit_code, 1);
+  EXPECT_EQ(RunTool({name.substr(0, 254), "cbf43926"}).exit_code, 3);
+}
+
+TEST_F(WindowsToolTest, BlockBoundaries) {
+  for (std::size_t size : {10239u, 10240u, 10241u, 20480u}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char b : bytes) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    char hex[9];
+    snprintf(hex, sizeof hex, "%08x", ~crc);
+    EXPECT_EQ(RunTool({dir.Write("block.bin", bytes), hex}).exit_code, 1) << size;
+  }
+}
+
+// Without a console the usage screen goes to standard output as CP437 with CR LF.
+TEST(WindowsUsageScreen, PlainStreamBytes) {
+  const ProcessResult result = RunTool({});
+  ASSERT_EQ(result.exit_code, 2);
+  bool complete = false;
+  const std::vector<std::string> lines = testing::CrLfLines(result.out, complete);
+  EXPECT_TRUE(complete) << "every line ends with CR LF";
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0].substr(0, 22), "----=[ Morvane 1.07 \xFE ");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            testing::UsageLinesAfterTitle());
+}
+
+}  // namespace
+}  // namespace morvane
