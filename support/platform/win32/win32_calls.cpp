@@ -42,6 +42,7 @@ constexpr Win32Calls kHostWin32Calls = {
     .FileTimeToLocalFileTime = ::FileTimeToLocalFileTime,
     .FileTimeToSystemTime = ::FileTimeToSystemTime,
     .Sleep = ::Sleep,
+    .GetTickCount64 = ::GetTickCount64,
     .GetVersion = ::GetVersion,
     .GetCommandLineW = ::GetCommandLineW,
     .GetModuleFileNameW = ::GetModuleFileNameW,
@@ -70,7 +71,7 @@ constexpr Win32Calls kHostWin32Calls = {
     .PeekConsoleInputW = ::PeekConsoleInputW,
     .GetNumberOfConsoleInputEvents = ::GetNumberOfConsoleInputEvents,
     .SetConsoleCtrlHandler = ::SetConsoleCtrlHandler,
-    .Beep = ::Beep,
+    .MessageBeep = ::MessageBeep,
 };
 
 constinit Win32Calls win32 = kHostWin32Calls;

@@ -74,6 +74,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(FileTimeToLocalFileTime);
   MORVANE_WIN32_ENTRY(FileTimeToSystemTime);
   MORVANE_WIN32_ENTRY(Sleep);
+  MORVANE_WIN32_ENTRY(GetTickCount64);
   // The process, its environment and other programs.
   MORVANE_WIN32_ENTRY(GetVersion);
   MORVANE_WIN32_ENTRY(GetCommandLineW);
@@ -105,7 +106,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(PeekConsoleInputW);
   MORVANE_WIN32_ENTRY(GetNumberOfConsoleInputEvents);
   MORVANE_WIN32_ENTRY(SetConsoleCtrlHandler);
-  MORVANE_WIN32_ENTRY(Beep);
+  MORVANE_WIN32_ENTRY(MessageBeep);
 };
 #undef MORVANE_WIN32_ENTRY
 
