@@ -1,6 +1,7 @@
 // The Windows reference digest: the system's CNG (bcrypt) MD5.
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h takes its types from windows.h.
+#include <bcrypt.h>
 
 #include <stdexcept>
 
