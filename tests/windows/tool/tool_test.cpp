@@ -40,7 +40,9 @@ TEST_F(WindowsToolTest, ExitCodes) {
     std::string shown;
     for (const std::string& a : c.arguments) shown += "[" + a + "] ";
     EXPECT_EQ(result.exit_code, c.exit_code) << shown;
-    if (c.exit_code != 2) EXPECT_EQ(result.out, "") << shown;
+    if (c.exit_code != 2) {
+      EXPECT_EQ(result.out, "") << shown;
+    }
   }
 }
 
