@@ -81,8 +81,9 @@ if(MORVANE_GZIP)
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/doc/morvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tool)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tool)
+# Outside the Debian packages, whose copyright file holds the licence.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
 # Debian packages, built by cpack -G DEB from the release build: "morvane" (the
 # tool, its manual page and documents) and "morvane-dev" (archives, headers, the
@@ -90,7 +91,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
 # Each package carries its copyright and changelog.gz, installed only into the
 # packages (EXCLUDE_FROM_ALL keeps them out of a plain cmake --install).
 if(MORVANE_GZIP)
-  foreach(component package IN ZIP_LISTS "tool;dev" "morvane;morvane-dev")
+  set(components tool dev)
+  set(packages morvane morvane-dev)
+  foreach(component package IN ZIP_LISTS components packages)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
   endforeach()
