@@ -99,6 +99,9 @@ if(MORVANE_GZIP)
   endforeach()
 endif()
 
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()  # a parent project that installs morvane with its own files packages them itself
+endif()
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR "the Morvane developers")
 set(CPACK_PACKAGE_CONTACT "Morvane developers <morvane@example.org>")
@@ -118,6 +121,8 @@ exit code (1 match, 0 mismatch, 2 wrong parameters after a usage screen,
 3 file missing), so that shell scripts can branch on it.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME morvane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# The CMake package names the tool too (morvane::morvane), so it needs the tool's package.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "morvane (= ${PROJECT_VERSION})")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "CRC-32, MD5, runtime support and string libraries of morvane
 Static C++20 libraries and headers of morvane: a CRC-32 calculator for any
 reflected polynomial with a checksum-file writer, RFC 1321 MD5 digests of
