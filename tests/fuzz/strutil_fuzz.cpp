@@ -44,6 +44,17 @@ bool IsHexDigitUpper(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+// The 255-byte rule: construction and appending keep the first 255 bytes.
+void CheckShortText(const ShortText& text, const ShortText& other, char c) {
+  const std::string joined = text.str() + other.str();
+  FUZZ_CHECK((text + other) == std::string_view(joined).substr(0, 255));
+  FUZZ_CHECK(ShortText(joined + joined) == std::string_view(joined + joined).substr(0, 255));
+  FUZZ_CHECK((text + c).size() == std::min<std::size_t>(text.size() + 1, 255));
+  ShortText cut = text;
+  cut.Truncate(other.size());
+  FUZZ_CHECK(cut == text.view().substr(0, other.size()));
+}
+
 void CheckHex(FuzzedDataProvider& input) {
   const auto value = input.ConsumeIntegral<std::uint32_t>();
   const auto digits = input.ConsumeIntegralInRange<std::uint8_t>(0, 63);
@@ -493,6 +504,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const ShortText text = fuzz::ConsumeShortText(input);
   const ShortText other = fuzz::ConsumeShortText(input);
+  CheckShortText(text, other, input.ConsumeIntegral<char>());
   CheckHex(input);
   CheckCase(text);
   CheckCutting(text, input);
