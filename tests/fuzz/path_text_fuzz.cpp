@@ -21,16 +21,19 @@ void CheckSplit(const ShortText& path) {
   std::string text = path.str();
   std::replace(text.begin(), text.end(), '/', '\\');
   const PathParts parts = SplitPath(path);
-  std::string_view directory = parts.directory.view();
+  std::string drive;
   std::string_view rest = text;
   if (const std::size_t colon = text.find(':'); colon != std::string::npos) {
     // The drive: the first character and ":", whatever stood before the ":".
-    FUZZ_CHECK(directory.size() >= 2 && directory[0] == text[0] && directory[1] == ':');
-    directory.remove_prefix(2);
+    drive = {text[0], ':'};
     rest.remove_prefix(colon + 1);
   }
-  FUZZ_CHECK(std::string(directory) + parts.name.str() + parts.extension.str() == rest);
-  FUZZ_CHECK(directory.empty() || directory.back() == '\\');
+  const std::size_t slash = rest.rfind('\\');
+  const std::string_view folders = slash == std::string_view::npos ? "" : rest.substr(0, slash + 1);
+  // Put together again; with a drive of ":" (a text that begins with it) the
+  // directory can grow one past 255 and is cut there, as every text is.
+  FUZZ_CHECK(parts.directory == ShortText(drive + std::string(folders)));
+  FUZZ_CHECK(parts.name + parts.extension == rest.substr(folders.size()));
   FUZZ_CHECK(!Contains(parts.name, '\\') && !Contains(parts.extension, '\\'));
   if (parts.extension.empty())
     FUZZ_CHECK(!Contains(parts.name, '.'));

@@ -25,13 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected = 2;
   } else {
     std::size_t first = taken.find_first_not_of('0');
-    if (first == std::string::npos || first == taken.size()) first = taken.size() - 1;
+    if (first == std::string::npos) first = taken.size() - 1;  // the last "0" is a digit
     for (std::size_t i = first; i < taken.size() && expected == 0; ++i) {
       const bool digit = std::isxdigit(static_cast<unsigned char>(taken[i])) != 0;
       if (!digit || i - first == 8) expected = i + 2;
-    }
-    if (expected == 0) {
-      for (std::size_t i = 0; i < first; ++i) FUZZ_CHECK(taken[i] == '0');
     }
   }
   FUZZ_CHECK(parse.position == static_cast<std::int16_t>(expected));
