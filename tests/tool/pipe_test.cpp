@@ -67,6 +67,14 @@ TEST_F(PipeTest, ProcessSubstitution) {
   EXPECT_EQ(RunScript("exec \"$1\" <(true) <(cat \"$2\") \"$3\"", {data, CrcHex(bytes)}), 1);
 }
 
+TEST_F(PipeTest, StandardInput) {
+  testing::ProcessOptions options;
+  options.new_session = true;
+  options.input = bytes;
+  EXPECT_EQ(RunProcess({ToolPath(), "/dev/stdin", CrcHex(bytes)}, options).exit_code, 1);
+  EXPECT_EQ(RunProcess({ToolPath(), "/dev/stdin", "0"}, options).exit_code, 0);
+}
+
 // A FIFO waits for its writer, as every reader does, then is read to its end.
 TEST_F(PipeTest, FifoWithALateWriter) {
   const std::string fifo = dir.File("fifo");
