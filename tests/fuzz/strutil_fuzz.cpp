@@ -57,7 +57,7 @@ void CheckShortText(const ShortText& text, const ShortText& other, char c) {
 
 void CheckHex(FuzzedDataProvider& input) {
   const auto value = input.ConsumeIntegral<std::uint32_t>();
-  const auto digits = input.ConsumeIntegralInRange<std::uint8_t>(0, 63);
+  const auto digits = input.ConsumeIntegral<std::uint8_t>();
   const ShortText hex = HexText(value, digits);
   FUZZ_CHECK(hex.size() == digits && AllOf(hex, IsHexDigitUpper));
   const std::uint64_t shown = digits >= 8 ? value : value & ((1ull << (4 * digits)) - 1);
