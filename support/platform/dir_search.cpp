@@ -6,6 +6,7 @@
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/packed_time.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ struct SearchState {
   std::uint8_t mask = 0;
   bool at_root = false;  // the root lists no "." and ".."
   ~SearchState() {
-    if (stream) closedir(stream);
+    if (stream) sys.closedir(stream);
   }
 };
 
@@ -46,8 +47,8 @@ bool IsDotEntry(std::string_view name) {
 bool LookAtEntry(int directory, const std::string& host_name, std::string_view name,
                  std::uint8_t mask, SearchEntry& entry, int& error) {
   struct stat status {};
-  if (fstatat(directory, host_name.c_str(), &status, 0) != 0 &&
-      fstatat(directory, host_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (sys.fstatat(directory, host_name.c_str(), &status, 0) != 0 &&
+      sys.fstatat(directory, host_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     error = errno;
     return false;
   }
@@ -66,7 +67,7 @@ void Advance(DirectorySearch& search) {
   const int directory = dirfd(state.stream);
   for (;;) {
     errno = 0;
-    const dirent* host_entry = readdir(state.stream);
+    const dirent* host_entry = sys.readdir(state.stream);
     if (host_entry == nullptr) {
       search_status = errno == 0 ? std::uint16_t{kIoNoMoreFiles} : DosCodeFromErrno(errno);
       return;
@@ -86,8 +87,8 @@ void Advance(DirectorySearch& search) {
 bool IsRootDirectory(int directory) {
   struct stat here {};
   struct stat root {};
-  return fstat(directory, &here) == 0 && stat("/", &root) == 0 && here.st_dev == root.st_dev &&
-         here.st_ino == root.st_ino;
+  return sys.fstat(directory, &here) == 0 && sys.stat("/", &root) == 0 &&
+         here.st_dev == root.st_dev && here.st_ino == root.st_ino;
 }
 
 }  // namespace
@@ -124,14 +125,14 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     return;
   }
   const bool wildcard = HasWildcard(name);
-  const int directory =
-      open(host_directory->c_str(), (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+  const int directory = sys.open(host_directory->c_str(),
+                                 (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, 0);
   if (directory < 0) {
     search_status = DosCodeFromErrno(errno, IoOperation::kDirectory);
     return;
   }
   if (name.empty()) {  // "C:\" or "dir\": no entry has an empty name
-    close(directory);
+    sys.close(directory);
     search_status = kIoNoMoreFiles;
     return;
   }
@@ -140,7 +141,7 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     int error = 0;
     const bool found =
         LookAtEntry(directory, Cp437NameToUtf8(name), name, mask, search.entry, error);
-    close(directory);
+    sys.close(directory);
     if (found) {
       search_status = kIoOk;
     } else if (error == 0 || error == ENOENT) {
@@ -150,10 +151,10 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     }
     return;
   }
-  DIR* stream = fdopendir(directory);
+  DIR* stream = sys.fdopendir(directory);
   if (stream == nullptr) {
     search_status = DosCodeFromErrno(errno, IoOperation::kDirectory);
-    close(directory);
+    sys.close(directory);
     return;
   }
   search.state = std::make_unique<SearchState>();

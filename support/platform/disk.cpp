@@ -1,4 +1,5 @@
 #include <morvane/support/platform/disk.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/statvfs.h>
 
 #include <cstdint>
@@ -6,8 +7,6 @@
 
 namespace morvane {
 namespace {
-
-DiskSeam disk_seam;
 
 // blocks * block size, kept within INT64_MAX.
 std::int64_t Bytes(unsigned long long blocks, unsigned long long block_size) {
@@ -20,7 +19,7 @@ std::int64_t Bytes(unsigned long long blocks, unsigned long long block_size) {
 
 // The file system of the current directory: the drive the user is on.
 bool QueryCurrentFileSystem(struct statvfs& figures) {
-  return statvfs(".", &figures) == 0;
+  return sys.statvfs(".", &figures) == 0;
 }
 
 std::int64_t HostFreeBytes() {
@@ -38,17 +37,11 @@ std::int64_t HostTotalBytes() {
 }  // namespace
 
 std::int64_t DiskFreeBytes() {
-  return disk_seam.free_bytes ? disk_seam.free_bytes() : HostFreeBytes();
+  return HostFreeBytes();
 }
 
 std::int64_t DiskTotalBytes() {
-  return disk_seam.total_bytes ? disk_seam.total_bytes() : HostTotalBytes();
-}
-
-DiskSeam SetDiskSeam(const DiskSeam& seam) {
-  DiskSeam previous = disk_seam;
-  disk_seam = seam;
-  return previous;
+  return HostTotalBytes();
 }
 
 }  // namespace morvane

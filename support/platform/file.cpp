@@ -3,6 +3,7 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/system_calls.h>
 #include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,16 +17,6 @@ namespace {
 
 std::uint8_t file_open_mode = kOpenReadWriteExclusive;
 
-long HostRead(int descriptor, void* buffer, std::size_t count) {
-  return static_cast<long>(read(descriptor, buffer, count));
-}
-FileReadSeam read_seam{HostRead};
-
-int HostOpen(const char* host_path, int flags, unsigned mode) {
-  return open(host_path, flags, mode);
-}
-FileOpenSeam open_seam{HostOpen};
-
 constexpr std::size_t kTextChunk = 4096;
 
 // Opens a named file with a flock lock taken at once or not at all. Returns the
@@ -38,38 +29,38 @@ int OpenWithLock(std::string_view name, int flags, bool exclusive, bool empty_it
   }
   int descriptor;
   do {
-    descriptor = open_seam.open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    descriptor = sys.open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     SetIoError(DosCodeForName(errno, *host));
     return -1;
   }
   const auto fail = [&](std::uint16_t code) {
-    close(descriptor);
+    sys.close(descriptor);
     SetIoError(code);
     return -1;
   };
   struct stat status {};
-  if (fstat(descriptor, &status) != 0) return fail(DosCodeFromErrno(errno));
+  if (sys.fstat(descriptor, &status) != 0) return fail(DosCodeFromErrno(errno));
   // Linux opens a directory for reading and fails only at the first read;
   // Windows refuses it at once.
   if (S_ISDIR(status.st_mode)) return fail(kIoAccessDenied);
   int locked;
   do {
-    locked = flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    locked = sys.flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   // A file system without locks (ENOLCK, EOPNOTSUPP) is used unlocked rather
   // than not at all; only a lock held by someone else refuses the file.
   if (locked != 0 && errno == EWOULDBLOCK) return fail(kIoAccessDenied);
   // Emptied only once the lock is held, so a refused file keeps its contents.
-  if (empty_it && S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0)
+  if (empty_it && S_ISREG(status.st_mode) && sys.ftruncate(descriptor, 0) != 0)
     return fail(DosCodeFromErrno(errno, IoOperation::kWrite));
   return descriptor;
 }
 
 // A failed close still releases the descriptor (Linux does not retry it).
 void CloseDescriptor(int& descriptor, bool report) {
-  if (close(descriptor) != 0 && errno != EINTR && report)
+  if (sys.close(descriptor) != 0 && errno != EINTR && report)
     SetIoError(DosCodeFromErrno(errno, IoOperation::kWrite));
   descriptor = -1;
 }
@@ -80,7 +71,7 @@ std::size_t ReadFully(int descriptor, char* buffer, std::size_t count, bool& at_
   std::size_t got = 0;
   error = 0;
   while (got < count) {
-    const long n = read_seam.read(descriptor, buffer + got, count - got);
+    const ssize_t n = sys.read(descriptor, buffer + got, count - got);
     if (n > 0) {
       got += static_cast<std::size_t>(n);
     } else if (n == 0) {
@@ -97,7 +88,7 @@ std::size_t ReadFully(int descriptor, char* buffer, std::size_t count, bool& at_
 // Writes all bytes; returns 0 or the errno of the failure.
 int WriteFully(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t n = write(descriptor, bytes, count);
+    const ssize_t n = sys.write(descriptor, bytes, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -110,7 +101,7 @@ int WriteFully(int descriptor, const char* bytes, std::size_t count) {
 
 bool IsReadOnlyEntry(const std::string& host) {
   struct stat status {};
-  return lstat(host.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
+  return sys.lstat(host.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
          !S_ISLNK(status.st_mode) && (status.st_mode & S_IWUSR) == 0;
 }
 
@@ -129,18 +120,6 @@ std::uint8_t FileOpenMode() {
 }
 void SetFileOpenMode(std::uint8_t mode) {
   file_open_mode = mode;
-}
-
-FileReadSeam SetFileReadSeam(const FileReadSeam& seam) {
-  const FileReadSeam previous = read_seam;
-  read_seam.read = seam.read ? seam.read : HostRead;
-  return previous;
-}
-
-FileOpenSeam SetFileOpenSeam(const FileOpenSeam& seam) {
-  const FileOpenSeam previous = open_seam;
-  open_seam.open = seam.open ? seam.open : HostOpen;
-  return previous;
 }
 
 // --- Binary files ---
@@ -189,7 +168,7 @@ std::size_t BlockWrite(BinaryFile& file, const void* buffer, std::size_t count) 
   const char* bytes = static_cast<const char*>(buffer);
   std::size_t written = 0;
   while (written < count) {
-    const ssize_t n = write(file.descriptor, bytes + written, count - written);
+    const ssize_t n = sys.write(file.descriptor, bytes + written, count - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetIoError(DosCodeFromErrno(errno, IoOperation::kWrite));
@@ -207,8 +186,8 @@ bool EndOfFile(BinaryFile& file) {
     return true;
   }
   struct stat status {};
-  if (fstat(file.descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    const off_t position = lseek(file.descriptor, 0, SEEK_CUR);
+  if (sys.fstat(file.descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    const off_t position = sys.lseek(file.descriptor, 0, SEEK_CUR);
     if (position >= 0) return position >= status.st_size;
   }
   return file.at_end;  // a stream: only a read can tell
@@ -221,7 +200,7 @@ std::int64_t FileSize(BinaryFile& file) {
     return -1;
   }
   struct stat status {};
-  if (fstat(file.descriptor, &status) != 0) {
+  if (sys.fstat(file.descriptor, &status) != 0) {
     SetIoError(DosCodeFromErrno(errno));
     return -1;
   }
@@ -324,7 +303,7 @@ void AppendText(TextFile& file) {
   if (file.descriptor >= 0) CloseTextDescriptor(file);
   ResetTextState(file, true);
   file.descriptor = OpenWithLock(file.name, O_WRONLY, true, false);
-  if (file.descriptor >= 0 && lseek(file.descriptor, 0, SEEK_END) < 0) {
+  if (file.descriptor >= 0 && sys.lseek(file.descriptor, 0, SEEK_END) < 0) {
     SetIoError(DosCodeFromErrno(errno));
     CloseDescriptor(file.descriptor, false);
   }
@@ -388,7 +367,7 @@ void EraseFile(std::string_view name) {
     SetIoError(kIoAccessDenied);
     return;
   }
-  if (unlink(host->c_str()) != 0) SetIoError(DosCodeForName(errno, *host));
+  if (sys.unlink(host->c_str()) != 0) SetIoError(DosCodeForName(errno, *host));
 }
 
 void RenameFile(std::string_view from, std::string_view to) {
@@ -397,16 +376,17 @@ void RenameFile(std::string_view from, std::string_view to) {
   if (!host_from) return;
   const std::optional<std::string> host_to = NamedHostPath(to);
   if (!host_to) return;
-  if (renameat2(AT_FDCWD, host_from->c_str(), AT_FDCWD, host_to->c_str(), RENAME_NOREPLACE) == 0)
+  if (sys.renameat2(AT_FDCWD, host_from->c_str(), AT_FDCWD, host_to->c_str(), RENAME_NOREPLACE) ==
+      0)
     return;
   if (errno == EINVAL || errno == ENOSYS) {
     // A file system without the no-replace form: look first, then rename.
     struct stat status {};
-    if (lstat(host_to->c_str(), &status) == 0) {
+    if (sys.lstat(host_to->c_str(), &status) == 0) {
       SetIoError(kIoAccessDenied);
       return;
     }
-    if (rename(host_from->c_str(), host_to->c_str()) == 0) return;
+    if (sys.rename(host_from->c_str(), host_to->c_str()) == 0) return;
   }
   SetIoError(DosCodeForName(errno, *host_from));
 }
@@ -415,7 +395,8 @@ void MakeDirectory(std::string_view name) {
   if (IoErrorPending()) return;
   const std::optional<std::string> host = NamedHostPath(name);
   if (!host) return;
-  if (mkdir(host->c_str(), 0777) != 0) SetIoError(DosCodeFromErrno(errno, IoOperation::kDirectory));
+  if (sys.mkdir(host->c_str(), 0777) != 0)
+    SetIoError(DosCodeFromErrno(errno, IoOperation::kDirectory));
 }
 
 void RemoveDirectory(std::string_view name) {
@@ -424,19 +405,19 @@ void RemoveDirectory(std::string_view name) {
   if (!host) return;
   struct stat target {};
   struct stat current {};
-  if (stat(host->c_str(), &target) == 0 && stat(".", &current) == 0 &&
+  if (sys.stat(host->c_str(), &target) == 0 && sys.stat(".", &current) == 0 &&
       target.st_dev == current.st_dev && target.st_ino == current.st_ino) {
     SetIoError(kIoCurrentDirectory);  // Linux would remove it; DOS refuses
     return;
   }
-  if (rmdir(host->c_str()) != 0) SetIoError(DosCodeFromErrno(errno, IoOperation::kDirectory));
+  if (sys.rmdir(host->c_str()) != 0) SetIoError(DosCodeFromErrno(errno, IoOperation::kDirectory));
 }
 
 void ChangeDirectory(std::string_view name) {
   if (IoErrorPending() || name.empty()) return;
   const std::optional<std::string> host = NamedHostPath(name);
   if (!host) return;
-  if (chdir(host->c_str()) != 0) SetIoError(DosCodeFromErrno(errno, IoOperation::kDirectory));
+  if (sys.chdir(host->c_str()) != 0) SetIoError(DosCodeFromErrno(errno, IoOperation::kDirectory));
 }
 
 namespace {
@@ -462,7 +443,7 @@ std::uint8_t GetFileAttributes(std::string_view name) {
     return 0;
   }
   struct stat status {};
-  if (stat(host->c_str(), &status) != 0 && lstat(host->c_str(), &status) != 0) {
+  if (sys.stat(host->c_str(), &status) != 0 && sys.lstat(host->c_str(), &status) != 0) {
     SetSearchStatus(SearchCodeFor(errno, *host));
     return 0;
   }
@@ -477,7 +458,7 @@ void SetFileAttributes(std::string_view name, std::uint8_t attributes) {
     return;
   }
   struct stat status {};
-  if (stat(host->c_str(), &status) != 0) {
+  if (sys.stat(host->c_str(), &status) != 0) {
     SetSearchStatus(SearchCodeFor(errno, *host));
     return;
   }
@@ -487,7 +468,7 @@ void SetFileAttributes(std::string_view name, std::uint8_t attributes) {
       mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
     else
       mode |= S_IWUSR;
-    if (mode != (status.st_mode & 07777) && chmod(host->c_str(), mode) != 0) {
+    if (mode != (status.st_mode & 07777) && sys.chmod(host->c_str(), mode) != 0) {
       SetSearchStatus(SearchCodeFor(errno, *host));
       return;
     }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <morvane/support/platform/cp437.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/system_calls.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +30,7 @@ char UpperLetter(char c) {
 std::optional<std::string> HostCurrentDirectory() {
   std::string buffer(256, '\0');
   for (;;) {
-    if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+    if (sys.getcwd(buffer.data(), buffer.size()) != nullptr) {
       buffer.resize(buffer.find('\0'));
       return buffer;
     }
@@ -119,16 +120,16 @@ std::string FullPathName(std::string_view name) {
 
 SavedDirectory SaveCurrentDirectory() {
   SavedDirectory saved;
-  saved.descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  saved.descriptor = sys.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   // A directory that may be entered but not listed can still be held by path.
-  if (saved.descriptor < 0) saved.descriptor = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (saved.descriptor < 0) saved.descriptor = sys.open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
   return saved;
 }
 
 void RestoreCurrentDirectory(SavedDirectory& saved) {
   if (saved.descriptor < 0) return;
-  [[maybe_unused]] const int ignored = fchdir(saved.descriptor);
-  close(saved.descriptor);
+  [[maybe_unused]] const int ignored = sys.fchdir(saved.descriptor);
+  sys.close(saved.descriptor);
   saved.descriptor = -1;
 }
 

@@ -50,23 +50,6 @@ std::int64_t FileSize(BinaryFile& file);  // -1 on failure
 // Releases the descriptor and its lock, even while an error is pending.
 void CloseFile(BinaryFile& file);
 
-// Test seam for the data reads of binary and text files, so that a test can
-// make a read fail part-way through a file. The function behaves like read(2):
-// the count read, 0 at the end, or -1 with errno set.
-struct FileReadSeam {
-  long (*read)(int descriptor, void* buffer, std::size_t count) = nullptr;
-};
-// Replaces the reader (nullptr restores the host's); returns the previous seam.
-FileReadSeam SetFileReadSeam(const FileReadSeam& seam);
-
-// Test seam for opening named files, so that a test can make an open fail with a
-// chosen host error (EIO is the device failure 162). Behaves like open(2).
-struct FileOpenSeam {
-  int (*open)(const char* host_path, int flags, unsigned mode) = nullptr;
-};
-// Replaces the opener (nullptr restores the host's); returns the previous seam.
-FileOpenSeam SetFileOpenSeam(const FileOpenSeam& seam);
-
 // Text files: CP437 bytes, CR LF line ends on writing; reading accepts CR LF or
 // LF. Reading takes a shared lock, writing an exclusive one.
 struct TextFile {

@@ -42,11 +42,4 @@ using MappedPieceReader = void (*)(void* context, const std::uint8_t* bytes, std
 // restored before the call returns or throws. One thread at a time.
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context);
 
-// Test seam: runs at the end of a successful MapWholeFile.
-struct MappingSeam {
-  void (*after_map)(const MappedFile& file) = nullptr;
-};
-// Replaces the seam ({} removes it); returns the previous one.
-MappingSeam SetMappingSeam(const MappingSeam& seam);
-
 }  // namespace morvane
