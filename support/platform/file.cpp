@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -124,6 +126,25 @@ void SetFileOpenMode(std::uint8_t mode) {
 
 // --- Binary files ---
 
+BinaryFile::~BinaryFile() {
+  ReleaseDescriptor(descriptor);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : name(std::move(other.name)),
+      descriptor(std::exchange(other.descriptor, -1)),
+      at_end(other.at_end) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this != &other) {
+    ReleaseDescriptor(descriptor);
+    name = std::move(other.name);
+    descriptor = std::exchange(other.descriptor, -1);
+    at_end = other.at_end;
+  }
+  return *this;
+}
+
 void AssignFile(BinaryFile& file, std::string_view name) {
   if (file.descriptor >= 0) CloseDescriptor(file.descriptor, false);
   file.name = std::string(name);
@@ -220,6 +241,17 @@ void CloseFile(BinaryFile& file) {
 
 namespace {
 
+// The destructor's close: output accepted earlier is still written, but no
+// failure is reported.
+void ReleaseText(TextFile& file) {
+  if (file.descriptor >= 0 && file.for_output && !file.buffer.empty()) {
+    const int saved_errno = errno;
+    WriteAll(file.descriptor, file.buffer.data(), file.buffer.size());
+    errno = saved_errno;
+  }
+  ReleaseDescriptor(file.descriptor);
+}
+
 void ResetTextState(TextFile& file, bool for_output) {
   file.for_output = for_output;
   file.buffer.clear();
@@ -277,6 +309,34 @@ bool TextReady(TextFile& file, bool for_output) {
 }
 
 }  // namespace
+
+TextFile::~TextFile() {
+  ReleaseText(*this);
+}
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : name(std::move(other.name)),
+      descriptor(std::exchange(other.descriptor, -1)),
+      for_output(other.for_output),
+      buffer(std::move(other.buffer)),
+      position(other.position),
+      at_end(other.at_end) {
+  other.buffer.clear();
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    ReleaseText(*this);
+    name = std::move(other.name);
+    descriptor = std::exchange(other.descriptor, -1);
+    for_output = other.for_output;
+    buffer = std::move(other.buffer);
+    other.buffer.clear();
+    position = other.position;
+    at_end = other.at_end;
+  }
+  return *this;
+}
 
 void AssignText(TextFile& file, std::string_view name) {
   if (file.descriptor >= 0) CloseTextDescriptor(file);

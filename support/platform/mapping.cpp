@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/system_calls.h>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -57,6 +59,26 @@ void PageIn(const std::uint8_t* bytes, std::size_t count) {
 }
 
 }  // namespace
+
+MappedFile::~MappedFile() {
+  if (view != nullptr) sys.munmap(const_cast<std::uint8_t*>(view), static_cast<std::size_t>(size));
+  ReleaseDescriptor(descriptor);  // also releases the lock
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)),
+      size(std::exchange(other.size, 0)),
+      view(std::exchange(other.view, nullptr)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    MappedFile released(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+    size = std::exchange(other.size, 0);
+    view = std::exchange(other.view, nullptr);
+  }
+  return *this;
+}
 
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
@@ -107,9 +129,7 @@ void UnmapWholeFile(MappedFile& file) {
 }
 
 void CloseMappedFile(MappedFile& file) {
-  UnmapWholeFile(file);
-  if (file.descriptor >= 0) sys.close(file.descriptor);  // also releases the lock
-  file = MappedFile{};
+  MappedFile released(std::move(file));  // its end unmaps and closes
 }
 
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/system_calls.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -118,6 +120,25 @@ std::string FullPathName(std::string_view name) {
   return path;
 }
 
+SavedDirectory::~SavedDirectory() {
+  if (descriptor < 0) return;
+  const int saved_errno = errno;
+  [[maybe_unused]] const int ignored = sys.fchdir(descriptor);
+  errno = saved_errno;
+  ReleaseDescriptor(descriptor);
+}
+
+SavedDirectory::SavedDirectory(SavedDirectory&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)) {}
+
+SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
+  if (this != &other) {
+    SavedDirectory restored(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+  }
+  return *this;
+}
+
 SavedDirectory SaveCurrentDirectory() {
   SavedDirectory saved;
   saved.descriptor = sys.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -127,10 +148,7 @@ SavedDirectory SaveCurrentDirectory() {
 }
 
 void RestoreCurrentDirectory(SavedDirectory& saved) {
-  if (saved.descriptor < 0) return;
-  [[maybe_unused]] const int ignored = sys.fchdir(saved.descriptor);
-  sys.close(saved.descriptor);
-  saved.descriptor = -1;
+  SavedDirectory restored(std::move(saved));  // its end restores and releases
 }
 
 }  // namespace morvane

@@ -19,4 +19,13 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count) {
   return 0;
 }
 
+void ReleaseDescriptor(int& descriptor) {
+  if (descriptor > 2) {
+    const int saved_errno = errno;
+    sys.close(descriptor);  // Linux frees the descriptor even when close fails
+    errno = saved_errno;
+  }
+  descriptor = -1;
+}
+
 }  // namespace morvane

@@ -3,6 +3,12 @@
 // directory operations that go through the pending I/O error. Every operation
 // does nothing while an I/O error is pending, except closing, which always
 // releases the descriptor and its lock.
+//
+// Files are move-only owners: one still open when it goes out of scope is
+// released silently (pending text output written, descriptor and lock freed,
+// the pending I/O error neither set nor cleared, nothing thrown). A file closed
+// explicitly or moved from releases nothing more, and the standard descriptors
+// 0 to 2 are never closed this way.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +35,11 @@ struct BinaryFile {
   std::string name;  // CP437, as bound
   int descriptor = -1;
   bool at_end = false;  // a read met the end (for streams that cannot tell their size)
+
+  BinaryFile() = default;
+  ~BinaryFile();
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
 };
 // Binds the file to a name (an open file is closed first).
 void AssignFile(BinaryFile& file, std::string_view name);
@@ -59,6 +70,11 @@ struct TextFile {
   std::string buffer;  // read-ahead or pending output
   std::size_t position = 0;
   bool at_end = false;
+
+  TextFile() = default;
+  ~TextFile();
+  TextFile(TextFile&& other) noexcept;
+  TextFile& operator=(TextFile&& other) noexcept;
 };
 void AssignText(TextFile& file, std::string_view name);
 void ResetText(TextFile& file);    // open for reading

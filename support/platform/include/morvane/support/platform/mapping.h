@@ -9,10 +9,17 @@
 
 namespace morvane {
 
+// A move-only owner: one still open or mapped when it goes out of scope is
+// unmapped and closed then.
 struct MappedFile {
   int descriptor = -1;
   std::uint64_t size = 0;              // bytes, known once open
   const std::uint8_t* view = nullptr;  // the whole file, once mapped
+
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
 };
 
 // Opens an existing regular file by its system name for reading, sharing reading
