@@ -75,7 +75,7 @@ void Advance(DirectorySearch& search) {
     const std::string host_name = host_entry->d_name;
     if (state.at_root && IsDotEntry(host_name)) continue;
     const std::string name = NameFromHost(host_name);
-    if (!WildcardNameMatch(state.pattern, name)) continue;
+    if (!FileSystemWildcardMatch(state.pattern, name)) continue;
     int error = 0;
     if (LookAtEntry(directory, host_name, name, state.mask, search.entry, error)) {
       search_status = kIoOk;
@@ -177,11 +177,11 @@ void FindClose(DirectorySearch& search) {
   search.state.reset();
 }
 
-bool WildcardNameMatch(std::string_view pattern, std::string_view name) {
+bool FileSystemWildcardMatch(std::string_view pattern, std::string_view name) {
   // "x.*" also matches "x" without a dot, as on Windows; "*.*" so matches every name.
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
       name.find('.') == std::string_view::npos &&
-      WildcardNameMatch(pattern.substr(0, pattern.size() - 2), name))
+      FileSystemWildcardMatch(pattern.substr(0, pattern.size() - 2), name))
     return true;
   // Greedy matching with one backtrack point: linear in practice, never exponential.
   std::size_t p = 0, n = 0;

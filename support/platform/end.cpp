@@ -1,3 +1,4 @@
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/end.h>
 #include <morvane/support/platform/system_calls.h>
 #include <unistd.h>
@@ -19,15 +20,8 @@ bool output_closed = false;
 bool finishing = false;  // past the chain: no further end may start over
 
 void WriteDescriptor(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = sys.write(1, bytes, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // EPIPE and the like: the output is gone, the program carries on
-    }
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
+  // A failure (EPIPE and the like): the output is gone, the program carries on.
+  WriteAll(1, bytes, count);
 }
 OutputWriter output_writer = WriteDescriptor;
 

@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "posix/locked_open.h"
+
 namespace morvane {
 namespace {
 
@@ -29,35 +31,29 @@ int OpenWithLock(std::string_view name, int flags, bool exclusive, bool empty_it
     SetIoError(kIoPathNotFound);
     return -1;
   }
-  int descriptor;
-  do {
-    descriptor = sys.open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
-    SetIoError(DosCodeForName(errno, *host));
+  // Windows refuses a directory at once (Linux would fail at the first read).
+  const LockedOpen opened =
+      OpenAndLock(host->c_str(), flags, exclusive, WantedFiles::kAllButDirectories);
+  switch (opened.step) {
+    case LockedOpenStep::kDone:
+      break;
+    case LockedOpenStep::kOpenFailed:
+      SetIoError(DosCodeForName(opened.error, *host));
+      return -1;
+    case LockedOpenStep::kStatusFailed:
+      SetIoError(DosCodeFromErrno(opened.error));
+      return -1;
+    case LockedOpenStep::kRefused:
+      SetIoError(kIoAccessDenied);
+      return -1;
+  }
+  // Emptied only once the lock is held, so a refused file keeps its contents.
+  if (empty_it && S_ISREG(opened.status.st_mode) && sys.ftruncate(opened.descriptor, 0) != 0) {
+    SetIoError(DosCodeFromErrno(errno, IoOperation::kWrite));
+    sys.close(opened.descriptor);
     return -1;
   }
-  const auto fail = [&](std::uint16_t code) {
-    sys.close(descriptor);
-    SetIoError(code);
-    return -1;
-  };
-  struct stat status {};
-  if (sys.fstat(descriptor, &status) != 0) return fail(DosCodeFromErrno(errno));
-  // Linux opens a directory for reading and fails only at the first read;
-  // Windows refuses it at once.
-  if (S_ISDIR(status.st_mode)) return fail(kIoAccessDenied);
-  int locked;
-  do {
-    locked = sys.flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  // A file system without locks (ENOLCK, EOPNOTSUPP) is used unlocked rather
-  // than not at all; only a lock held by someone else refuses the file.
-  if (locked != 0 && errno == EWOULDBLOCK) return fail(kIoAccessDenied);
-  // Emptied only once the lock is held, so a refused file keeps its contents.
-  if (empty_it && S_ISREG(status.st_mode) && sys.ftruncate(descriptor, 0) != 0)
-    return fail(DosCodeFromErrno(errno, IoOperation::kWrite));
-  return descriptor;
+  return opened.descriptor;
 }
 
 // A failed close still releases the descriptor (Linux does not retry it).
@@ -85,20 +81,6 @@ std::size_t ReadFully(int descriptor, char* buffer, std::size_t count, bool& at_
     }
   }
   return got;
-}
-
-// Writes all bytes; returns 0 or the errno of the failure.
-int WriteFully(int descriptor, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = sys.write(descriptor, bytes, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 bool IsReadOnlyEntry(const std::string& host) {
@@ -186,17 +168,9 @@ std::size_t BlockWrite(BinaryFile& file, const void* buffer, std::size_t count) 
     SetIoError(kIoFileNotOpen);
     return 0;
   }
-  const char* bytes = static_cast<const char*>(buffer);
   std::size_t written = 0;
-  while (written < count) {
-    const ssize_t n = sys.write(file.descriptor, bytes + written, count - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      SetIoError(DosCodeFromErrno(errno, IoOperation::kWrite));
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  const int error = WriteAll(file.descriptor, buffer, count, written);
+  if (error != 0) SetIoError(DosCodeFromErrno(error, IoOperation::kWrite));
   return written;
 }
 
@@ -262,7 +236,7 @@ void ResetTextState(TextFile& file, bool for_output) {
 // Writes the pending output; returns false on failure (code set).
 bool FlushText(TextFile& file) {
   if (file.buffer.empty()) return true;
-  const int error = WriteFully(file.descriptor, file.buffer.data(), file.buffer.size());
+  const int error = WriteAll(file.descriptor, file.buffer.data(), file.buffer.size());
   file.buffer.clear();
   if (error != 0) {
     SetIoError(DosCodeFromErrno(error, IoOperation::kWrite));

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <utility>
 
+#include "posix/locked_open.h"
+
 namespace morvane {
 namespace {
 
@@ -84,28 +86,12 @@ bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
   const std::optional<std::string> path = HostPathFromName(name);
   if (!path || path->empty() || path->find('\0') != std::string::npos) return false;
-  // Not blocking: a FIFO must not wait for a writer (it is refused below anyway).
-  int descriptor;
-  do {
-    descriptor = sys.open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  int locked = -1;
-  if (sys.fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    do {
-      locked = sys.flock(descriptor, LOCK_SH | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    // A file system without locks (ENOLCK, EOPNOTSUPP) is read unlocked, as the
-    // binary files are; only a lock held by someone else refuses the file.
-    if (locked != 0 && errno != EWOULDBLOCK) locked = 0;
-  }
-  if (locked != 0) {
-    sys.close(descriptor);
-    return false;
-  }
-  file.descriptor = descriptor;
-  file.size = static_cast<std::uint64_t>(status.st_size);
+  // Not blocking: a FIFO must not wait for a writer (it is refused anyway).
+  const LockedOpen opened =
+      OpenAndLock(path->c_str(), O_RDONLY | O_NONBLOCK, false, WantedFiles::kRegularOnly);
+  if (opened.step != LockedOpenStep::kDone) return false;
+  file.descriptor = opened.descriptor;
+  file.size = static_cast<std::uint64_t>(opened.status.st_size);
   return true;
 }
 

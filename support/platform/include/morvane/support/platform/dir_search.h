@@ -39,9 +39,13 @@ void FindClose(DirectorySearch& search);
 std::uint16_t SearchStatus();
 void SetSearchStatus(std::uint16_t code);
 
-// Windows wildcard match of one name (no path) against a pattern; letter case
-// counts, as it does for the host's names.
-bool WildcardNameMatch(std::string_view pattern, std::string_view name);
+// The file system's wildcard match of one name (no path), as a directory search
+// on Windows finds names: "*" any run (backtracking, so "*AB" finds "XAXAB"),
+// "?" one character, "x.*" also "x" without a dot; letter case counts, as it
+// does for the host's names. It differs on purpose from the string library's
+// WildcardMatch (one pass without backtracking, case ignored), which matches
+// texts, not directory entries.
+bool FileSystemWildcardMatch(std::string_view pattern, std::string_view name);
 
 // The attribute bits of a host entry: 16 directory; 1 read-only when the
 // owner's write bit is clear; 2 hidden for names beginning with "." (not "." and
