@@ -18,7 +18,7 @@
 #include <system_error>
 #include <utility>
 
-#include "posix/locked_open.h"
+#include "locked_open.h"
 
 namespace morvane {
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-#include "posix/locked_open.h"
+#include "locked_open.h"
 
 namespace morvane {
 namespace {
