@@ -1,8 +1,8 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <morvane/support/platform/attributes.h>
 #include <morvane/support/platform/cp437.h>
 #include <morvane/support/platform/dir_search.h>
-#include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/packed_time.h>
@@ -26,8 +26,6 @@ struct SearchState {
 };
 
 namespace {
-
-std::uint16_t search_status = 0;
 
 constexpr std::uint8_t kSkippableBits =
     kAttrHidden | kAttrSystem | kAttrVolumeLabel | kAttrDirectory;
@@ -69,7 +67,7 @@ void Advance(DirectorySearch& search) {
     errno = 0;
     const dirent* host_entry = sys.readdir(state.stream);
     if (host_entry == nullptr) {
-      search_status = errno == 0 ? std::uint16_t{kIoNoMoreFiles} : DosCodeFromErrno(errno);
+      SetSearchStatus(errno == 0 ? std::uint16_t{kIoNoMoreFiles} : DosCodeFromErrno(errno));
       return;
     }
     const std::string host_name = host_entry->d_name;
@@ -78,7 +76,7 @@ void Advance(DirectorySearch& search) {
     if (!FileSystemWildcardMatch(state.pattern, name)) continue;
     int error = 0;
     if (LookAtEntry(directory, host_name, name, state.mask, search.entry, error)) {
-      search_status = kIoOk;
+      SetSearchStatus(kIoOk);
       return;
     }
   }
@@ -98,13 +96,6 @@ DirectorySearch::~DirectorySearch() = default;
 DirectorySearch::DirectorySearch(DirectorySearch&&) noexcept = default;
 DirectorySearch& DirectorySearch::operator=(DirectorySearch&&) noexcept = default;
 
-std::uint16_t SearchStatus() {
-  return search_status;
-}
-void SetSearchStatus(std::uint16_t code) {
-  search_status = code;
-}
-
 void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& search) {
   FindClose(search);
   search.entry = SearchEntry();
@@ -121,19 +112,19 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
   std::optional<std::string> host_directory =
       directory_name.empty() ? std::optional<std::string>(".") : HostPathFromName(directory_name);
   if (!host_directory) {
-    search_status = kIoPathNotFound;
+    SetSearchStatus(kIoPathNotFound);
     return;
   }
   const bool wildcard = HasWildcard(name);
   const int directory = sys.open(host_directory->c_str(),
                                  (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, 0);
   if (directory < 0) {
-    search_status = DosCodeFromErrno(errno, IoOperation::kDirectory);
+    SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     return;
   }
   if (name.empty()) {  // "C:\" or "dir\": no entry has an empty name
     sys.close(directory);
-    search_status = kIoNoMoreFiles;
+    SetSearchStatus(kIoNoMoreFiles);
     return;
   }
   if (!wildcard) {
@@ -143,17 +134,17 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
         LookAtEntry(directory, Cp437NameToUtf8(name), name, mask, search.entry, error);
     sys.close(directory);
     if (found) {
-      search_status = kIoOk;
+      SetSearchStatus(kIoOk);
     } else if (error == 0 || error == ENOENT) {
-      search_status = kIoNoMoreFiles;
+      SetSearchStatus(kIoNoMoreFiles);
     } else {
-      search_status = DosCodeFromErrno(error, IoOperation::kDirectory);
+      SetSearchStatus(DosCodeFromErrno(error, IoOperation::kDirectory));
     }
     return;
   }
   DIR* stream = sys.fdopendir(directory);
   if (stream == nullptr) {
-    search_status = DosCodeFromErrno(errno, IoOperation::kDirectory);
+    SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     sys.close(directory);
     return;
   }
@@ -167,7 +158,7 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
 
 void FindNext(DirectorySearch& search) {
   if (!search.state || search.state->stream == nullptr) {
-    search_status = kIoNoMoreFiles;
+    SetSearchStatus(kIoNoMoreFiles);
     return;
   }
   Advance(search);
@@ -201,15 +192,6 @@ bool FileSystemWildcardMatch(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
-}
-
-std::uint8_t AttributesFromHostMode(std::uint32_t host_mode, std::string_view name) {
-  std::uint8_t attributes = 0;
-  if (S_ISDIR(host_mode)) attributes |= kAttrDirectory;
-  if (S_ISREG(host_mode)) attributes |= kAttrArchive;
-  if ((host_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
-  if (!name.empty() && name.front() == '.' && !IsDotEntry(name)) attributes |= kAttrHidden;
-  return attributes;
 }
 
 }  // namespace morvane

@@ -9,6 +9,8 @@
 // the pending I/O error neither set nor cleared, nothing thrown). A file closed
 // explicitly or moved from releases nothing more, and the standard descriptors
 // 0 to 2 are never closed this way.
+#include <morvane/support/platform/attributes.h>  // FileAttributes, kept for callers
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,17 +89,6 @@ void WriteLine(TextFile& file, std::string_view text);  // text + CR LF
 bool EndOfText(TextFile& file);
 void CloseText(TextFile& file);
 
-// Attribute bits of directory entries.
-enum FileAttributes : std::uint8_t {
-  kAttrReadOnly = 1,
-  kAttrHidden = 2,
-  kAttrSystem = 4,
-  kAttrVolumeLabel = 8,
-  kAttrDirectory = 16,
-  kAttrArchive = 32,
-  kAttrAny = 63,
-};
-
 // Named operations; failures set the pending I/O error and leave the search
 // status alone.
 // A read-only entry (owner's write bit clear) is refused with 5, as on Windows.
@@ -108,12 +99,4 @@ void MakeDirectory(std::string_view name);  // an existing entry: 5
 // A directory that is not empty: 5; the current directory: 16.
 void RemoveDirectory(std::string_view name);
 void ChangeDirectory(std::string_view name);  // the empty name changes nothing
-// The attribute and search-status operations go through the search status (0,
-// 18 for a missing entry, or the DOS code), not the pending I/O error.
-// Attributes of a named entry (0 when it cannot be read).
-std::uint8_t GetFileAttributes(std::string_view name);
-// Only the read-only bit has a host meaning: set, it clears every write bit of
-// a file; clear, it gives the owner write access. Directories keep their bits.
-void SetFileAttributes(std::string_view name, std::uint8_t attributes);
-
 }  // namespace morvane
