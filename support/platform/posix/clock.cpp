@@ -4,9 +4,8 @@
 #include <ctime>
 
 namespace morvane {
-namespace {
 
-ClockReading ReadHostClock() {
+ClockReading LocalClock() {
   timespec now{};
   sys.clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
@@ -21,12 +20,6 @@ ClockReading ReadHostClock() {
   reading.second = static_cast<std::uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
   reading.hundredths = static_cast<std::uint16_t>(now.tv_nsec / 10'000'000);  // ms div 10
   return reading;
-}
-
-}  // namespace
-
-ClockReading LocalClock() {
-  return ReadHostClock();
 }
 
 }  // namespace morvane

@@ -22,26 +22,18 @@ bool QueryCurrentFileSystem(struct statvfs& figures) {
   return sys.statvfs(".", &figures) == 0;
 }
 
-std::int64_t HostFreeBytes() {
+}  // namespace
+
+std::int64_t DiskFreeBytes() {
   struct statvfs figures {};
   if (!QueryCurrentFileSystem(figures)) return -1;
   return Bytes(figures.f_bavail, figures.f_frsize);
 }
 
-std::int64_t HostTotalBytes() {
+std::int64_t DiskTotalBytes() {
   struct statvfs figures {};
   if (!QueryCurrentFileSystem(figures)) return -1;
   return Bytes(figures.f_blocks, figures.f_frsize);
-}
-
-}  // namespace
-
-std::int64_t DiskFreeBytes() {
-  return HostFreeBytes();
-}
-
-std::int64_t DiskTotalBytes() {
-  return HostTotalBytes();
 }
 
 }  // namespace morvane

@@ -78,15 +78,17 @@ std::int64_t RoomUnder(int resource, std::int64_t in_use) {
   return cap > in_use ? cap - in_use : 0;
 }
 
-std::int64_t HostHeapFreeBytes() {
-  return Clamped(sys.mallinfo2().fordblks);
-}
-
 std::uintptr_t CurrentBreak() {
   return reinterpret_cast<std::uintptr_t>(sys.sbrk(0));
 }
 
-std::uintptr_t HostHeapOrigin() {
+}  // namespace
+
+std::int64_t HeapFreeBytes() {
+  return Clamped(sys.mallinfo2().fordblks);
+}
+
+std::uintptr_t HeapOrigin() {
   std::uintptr_t origin = 0;
   // Field 47 of /proc/self/stat, counted after the command name in parentheses
   // (which may itself hold blanks and parentheses).
@@ -117,11 +119,11 @@ std::uintptr_t HostHeapOrigin() {
   return origin;
 }
 
-std::uintptr_t HostHeapPointer() {
+std::uintptr_t HeapPointer() {
   return CurrentBreak() - sys.mallinfo2().keepcost;
 }
 
-std::int64_t HostGrowthBytes() {
+std::int64_t HeapGrowthBytes() {
   char buffer[8192];
   const std::string_view status = ReadProcFile("/proc/self/status", buffer, sizeof buffer);
   std::int64_t room = std::min(RoomUnder(RLIMIT_AS, KilobyteField(status, "VmSize")),
@@ -133,38 +135,12 @@ std::int64_t HostGrowthBytes() {
   return room;
 }
 
-std::int64_t HostTotalFreeBytes() {
+std::int64_t HeapTotalFreeBytes() {
   return SaturatedSum(HeapFreeBytes(), HeapGrowthBytes());
 }
 
-std::int64_t HostLargestFreeBlock() {
-  return SaturatedSum(Clamped(sys.mallinfo2().keepcost), HeapGrowthBytes());
-}
-
-}  // namespace
-
-std::int64_t HeapFreeBytes() {
-  return HostHeapFreeBytes();
-}
-
-std::uintptr_t HeapOrigin() {
-  return HostHeapOrigin();
-}
-
-std::uintptr_t HeapPointer() {
-  return HostHeapPointer();
-}
-
-std::int64_t HeapGrowthBytes() {
-  return HostGrowthBytes();
-}
-
-std::int64_t HeapTotalFreeBytes() {
-  return HostTotalFreeBytes();
-}
-
 std::int64_t HeapLargestFreeBlock() {
-  return HostLargestFreeBlock();
+  return SaturatedSum(Clamped(sys.mallinfo2().keepcost), HeapGrowthBytes());
 }
 
 }  // namespace morvane
