@@ -1,11 +1,11 @@
 #include <morvane/support/platform/end.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
+
+#include "end_host.h"
 
 namespace morvane {
 namespace {
@@ -17,22 +17,7 @@ ConsoleEndHooks console_hooks;
 bool output_closed = false;
 bool finishing = false;  // past the chain: no further end may start over
 
-void WriteDescriptor(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = write(1, bytes, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // EPIPE and the like: the output is gone, the program carries on
-    }
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-}
-OutputWriter output_writer = WriteDescriptor;
-
-int ProcessStatusOf(std::uint16_t code) {
-  return code > 255 ? 255 : code;
-}
+OutputWriter output_writer = HostWriteStandardOutput;
 
 // Formats the report on the stack: it must work with the heap exhausted.
 std::size_t FormatReport(char (&line)[64]) {
@@ -43,7 +28,9 @@ std::size_t FormatReport(char (&line)[64]) {
 }
 
 [[noreturn]] void FinishEnd() {
-  if (finishing) std::_Exit(ProcessStatusOf(exit_code));  // ended again from a hook
+  if (finishing) {  // ended again from a hook
+    HostExitNow(HostExitStatus(exit_code));
+  }
   output_closed = false;
   if (console_hooks.before_handlers) console_hooks.before_handlers();
   while (EndHandler handler = handler_head) {
@@ -57,7 +44,7 @@ std::size_t FormatReport(char (&line)[64]) {
   }
   if (console_hooks.at_exit) console_hooks.at_exit();
   output_closed = true;
-  std::exit(ProcessStatusOf(exit_code));
+  HostExitProcess(HostExitStatus(exit_code));
 }
 
 void* heap_reserve = nullptr;
@@ -70,8 +57,8 @@ std::terminate_handler previous_terminate = nullptr;
     exit_code = 203;
     fault_address = address;
     char line[64];
-    WriteDescriptor(line, FormatReport(line));
-    std::_Exit(ProcessStatusOf(203));
+    HostWriteStandardOutput(line, FormatReport(line));
+    HostExitNow(HostExitStatus(203));
   }
   heap_exhausted = true;
   std::free(heap_reserve);
@@ -130,7 +117,7 @@ void SetConsoleEndHooks(const ConsoleEndHooks& hooks) {
 }
 
 void SetStandardOutputWriter(OutputWriter writer) {
-  output_writer = writer ? writer : WriteDescriptor;
+  output_writer = writer ? writer : HostWriteStandardOutput;
 }
 
 void WriteStandardOutput(const char* bytes, std::size_t count) {

@@ -3,11 +3,8 @@
 #include "win32_calls.h"
 
 namespace morvane {
-namespace {
 
-ClockSeam clock_seam;
-
-ClockReading HostClock() {
+ClockReading LocalClock() {
   SYSTEMTIME local{};
   win32.GetLocalTime(&local);
   ClockReading reading;
@@ -20,18 +17,6 @@ ClockReading HostClock() {
   reading.second = local.wSecond;
   reading.hundredths = static_cast<std::uint16_t>(local.wMilliseconds / 10);
   return reading;
-}
-
-}  // namespace
-
-ClockReading LocalClock() {
-  return clock_seam.read ? clock_seam.read() : HostClock();
-}
-
-ClockSeam SetClockSeam(const ClockSeam& seam) {
-  const ClockSeam previous = clock_seam;
-  clock_seam = seam;
-  return previous;
 }
 
 }  // namespace morvane

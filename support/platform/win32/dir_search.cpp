@@ -23,8 +23,6 @@ struct SearchState {
 
 namespace {
 
-std::uint16_t search_status = 0;
-
 constexpr std::uint8_t kSkippableBits =
     kAttrHidden | kAttrSystem | kAttrVolumeLabel | kAttrDirectory;
 
@@ -32,16 +30,11 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// A file time as the packed local date and time, clamped to 1980..2107.
+// A file time (100-nanosecond steps since 1601) as the packed local date and time.
 PackedDateTime PackedFromFileTime(const FILETIME& time) {
-  FILETIME local{};
-  SYSTEMTIME fields{};
-  if (!win32.FileTimeToLocalFileTime(&time, &local) || !win32.FileTimeToSystemTime(&local, &fields))
-    return PackDateTime({1980, 1, 1, 0, 0, 0});
-  if (fields.wYear < 1980) return PackDateTime({1980, 1, 1, 0, 0, 0});
-  if (fields.wYear > 2107) return PackDateTime({2107, 12, 31, 23, 59, 58});
-  return PackDateTime(
-      {fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond});
+  const std::uint64_t steps = (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  const auto seconds = static_cast<std::int64_t>(steps / 10000000u) - 11644473600;
+  return PackDateTime(LocalDateTimeOfHostTime(seconds));
 }
 
 // Takes the found entry when the mask lets it through.
@@ -66,13 +59,13 @@ void Advance(DirectorySearch& search, bool first, const WIN32_FIND_DATAW& first_
   for (;;) {
     if (!have && !win32.FindNextFileW(state.find, &found)) {
       const DWORD error = win32.GetLastError();
-      search_status = error == ERROR_NO_MORE_FILES ? std::uint16_t{kIoNoMoreFiles}
-                                                   : DosCodeFromWin32Error(error);
+      SetSearchStatus(error == ERROR_NO_MORE_FILES ? std::uint16_t{kIoNoMoreFiles}
+                                                   : DosCodeFromWin32Error(error));
       return;
     }
     have = false;
     if (TakeEntry(found, state.mask, search.entry)) {
-      search_status = kIoOk;
+      SetSearchStatus(kIoOk);
       return;
     }
   }
@@ -109,13 +102,6 @@ DirectorySearch::~DirectorySearch() = default;
 DirectorySearch::DirectorySearch(DirectorySearch&&) noexcept = default;
 DirectorySearch& DirectorySearch::operator=(DirectorySearch&&) noexcept = default;
 
-std::uint16_t SearchStatus() {
-  return search_status;
-}
-void SetSearchStatus(std::uint16_t code) {
-  search_status = code;
-}
-
 void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& search) {
   FindClose(search);
   search.entry = SearchEntry();
@@ -124,20 +110,20 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
   if (split == 0 && pattern.size() >= 2 && pattern[1] == ':') split = 2;
   const std::string_view directory = pattern.substr(0, split);
   if (split == pattern.size()) {  // "C:\" or "dir\": no entry has an empty name
-    search_status = kIoNoMoreFiles;
+    SetSearchStatus(kIoNoMoreFiles);
     return;
   }
   WIN32_FIND_DATAW found{};
   const HANDLE find = win32.FindFirstFileW(WidePathFromName(pattern).c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) {
     const DWORD error = win32.GetLastError();
-    search_status = error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES
+    SetSearchStatus(error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES
                         ? std::uint16_t{kIoNoMoreFiles}
-                        : DosCodeFromWin32Error(error, IoOperation::kDirectory);
+                        : DosCodeFromWin32Error(error, IoOperation::kDirectory));
     // A root without matching entries may still have a label.
-    if ((mask & kAttrVolumeLabel) && search_status == kIoNoMoreFiles &&
+    if ((mask & kAttrVolumeLabel) && SearchStatus() == kIoNoMoreFiles &&
         TakeVolumeLabel(directory, search.entry))
-      search_status = kIoOk;
+      SetSearchStatus(kIoOk);
     return;
   }
   search.state = std::make_unique<SearchState>();
@@ -147,7 +133,7 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
   if ((mask & kAttrVolumeLabel) && TakeVolumeLabel(directory, search.entry)) {
     search.state->pending_first = found;
     search.state->has_pending_first = true;
-    search_status = kIoOk;
+    SetSearchStatus(kIoOk);
     return;
   }
   Advance(search, true, found);
@@ -155,7 +141,7 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
 
 void FindNext(DirectorySearch& search) {
   if (!search.state || search.state->find == INVALID_HANDLE_VALUE) {
-    search_status = kIoNoMoreFiles;
+    SetSearchStatus(kIoNoMoreFiles);
     return;
   }
   const bool pending = search.state->has_pending_first;

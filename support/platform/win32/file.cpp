@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "host_names.h"
 #include "win32_calls.h"
@@ -132,6 +133,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return upper(x) == upper(y); });
 }
 
+// The release of a handle's destructor: silent, the pending I/O error left alone.
+void ReleaseHandle(int& descriptor) {
+  if (descriptor == -1) return;
+  win32.CloseHandle(IntToHandle(descriptor));
+  descriptor = -1;
+}
+
 }  // namespace
 
 std::uint8_t FileOpenMode() {
@@ -142,6 +150,25 @@ void SetFileOpenMode(std::uint8_t mode) {
 }
 
 // --- Binary files ---
+
+BinaryFile::~BinaryFile() {
+  ReleaseHandle(descriptor);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : name(std::move(other.name)),
+      descriptor(std::exchange(other.descriptor, -1)),
+      at_end(other.at_end) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this != &other) {
+    ReleaseHandle(descriptor);
+    name = std::move(other.name);
+    descriptor = std::exchange(other.descriptor, -1);
+    at_end = other.at_end;
+  }
+  return *this;
+}
 
 void AssignFile(BinaryFile& file, std::string_view name) {
   if (file.descriptor != -1) CloseHandleOf(file.descriptor, false);
@@ -286,7 +313,47 @@ bool TextReady(TextFile& file, bool for_output) {
   return true;
 }
 
+// A text file's silent release: output accepted earlier is written (a failure
+// is not reported), then the handle goes.
+void ReleaseText(TextFile& file) {
+  if (file.descriptor == -1) return;
+  if (file.for_output && !file.buffer.empty()) {
+    DWORD ignored = ERROR_SUCCESS;
+    WriteFully(file.descriptor, file.buffer.data(), file.buffer.size(), ignored);
+  }
+  ReleaseHandle(file.descriptor);
+  file.buffer.clear();
+}
+
 }  // namespace
+
+TextFile::~TextFile() {
+  ReleaseText(*this);
+}
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : name(std::move(other.name)),
+      descriptor(std::exchange(other.descriptor, -1)),
+      for_output(other.for_output),
+      buffer(std::move(other.buffer)),
+      position(other.position),
+      at_end(other.at_end) {
+  other.buffer.clear();
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    ReleaseText(*this);
+    name = std::move(other.name);
+    descriptor = std::exchange(other.descriptor, -1);
+    for_output = other.for_output;
+    buffer = std::move(other.buffer);
+    other.buffer.clear();
+    position = other.position;
+    at_end = other.at_end;
+  }
+  return *this;
+}
 
 void AssignText(TextFile& file, std::string_view name) {
   if (file.descriptor != -1) CloseTextHandle(file);

@@ -8,8 +8,6 @@
 namespace morvane {
 namespace {
 
-HeapSeam heap_seam;
-
 constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
 
 std::int64_t Clamped(ULONGLONG bytes) {
@@ -46,30 +44,30 @@ HeapWalkFigures WalkProcessHeap() {
   return figures;
 }
 
-std::int64_t HostFreeBytes() {
+}  // namespace
+
+std::int64_t HeapFreeBytes() {
   return Clamped(WalkProcessHeap().free_bytes);
 }
 
-std::uintptr_t HostOrigin() {
+std::uintptr_t HeapOrigin() {
   return WalkProcessHeap().origin;
 }
 
-std::uintptr_t HostPointer() {
+std::uintptr_t HeapPointer() {
   return WalkProcessHeap().pointer;
 }
 
-std::int64_t HostTotalFreeBytes() {
-  const std::int64_t free_bytes = HostFreeBytes();
+std::int64_t HeapTotalFreeBytes() {
+  const std::int64_t free_bytes = HeapFreeBytes();
   const std::int64_t growth = HeapGrowthBytes();
   return free_bytes > kUnlimited - growth ? kUnlimited : free_bytes + growth;
 }
 
-std::int64_t HostLargestFreeBlock() {
+std::int64_t HeapLargestFreeBlock() {
   // A request larger than every free block gets fresh memory from the system.
   return std::max(Clamped(WalkProcessHeap().largest_free), HeapGrowthBytes());
 }
-
-}  // namespace
 
 std::int64_t HeapGrowthBytes() {
   // The lower of the address space left to the process and the memory the
@@ -78,28 +76,6 @@ std::int64_t HeapGrowthBytes() {
   status.dwLength = sizeof status;
   if (!win32.GlobalMemoryStatusEx(&status)) return 0;
   return Clamped(std::min(status.ullAvailVirtual, status.ullAvailPageFile));
-}
-
-std::int64_t HeapFreeBytes() {
-  return heap_seam.free_bytes ? heap_seam.free_bytes() : HostFreeBytes();
-}
-std::uintptr_t HeapOrigin() {
-  return heap_seam.origin ? heap_seam.origin() : HostOrigin();
-}
-std::uintptr_t HeapPointer() {
-  return heap_seam.pointer ? heap_seam.pointer() : HostPointer();
-}
-std::int64_t HeapTotalFreeBytes() {
-  return heap_seam.total_free_bytes ? heap_seam.total_free_bytes() : HostTotalFreeBytes();
-}
-std::int64_t HeapLargestFreeBlock() {
-  return heap_seam.largest_free_block ? heap_seam.largest_free_block() : HostLargestFreeBlock();
-}
-
-HeapSeam SetHeapSeam(const HeapSeam& seam) {
-  const HeapSeam previous = heap_seam;
-  heap_seam = seam;
-  return previous;
 }
 
 }  // namespace morvane

@@ -5,14 +5,13 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "host_names.h"
 #include "win32_calls.h"
 
 namespace morvane {
 namespace {
-
-MappingSeam mapping_seam;
 
 // The view being read under the guard. A fault is raised in the thread that
 // caused it, hence one guard per thread.
@@ -47,6 +46,26 @@ LONG CALLBACK OnInPageError(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
+MappedFile::~MappedFile() {
+  if (view != nullptr) win32.UnmapViewOfFile(view);
+  if (descriptor != -1) win32.CloseHandle(IntToHandle(descriptor));
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)),
+      size(std::exchange(other.size, 0)),
+      view(std::exchange(other.view, nullptr)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    MappedFile released(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+    size = std::exchange(other.size, 0);
+    view = std::exchange(other.view, nullptr);
+  }
+  return *this;
+}
+
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
   const std::wstring path = WidePathFromName(name);
@@ -79,7 +98,6 @@ bool MapWholeFile(MappedFile& file) {
   win32.CloseHandle(mapping);  // the view keeps the mapping alive
   if (view == nullptr) return false;
   file.view = static_cast<const std::uint8_t*>(view);
-  if (mapping_seam.after_map != nullptr) mapping_seam.after_map(file);
   return true;
 }
 
@@ -92,7 +110,8 @@ void UnmapWholeFile(MappedFile& file) {
 void CloseMappedFile(MappedFile& file) {
   UnmapWholeFile(file);
   if (file.descriptor != -1) win32.CloseHandle(IntToHandle(file.descriptor));
-  file = MappedFile{};
+  file.descriptor = -1;
+  file.size = 0;
 }
 
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
@@ -125,12 +144,6 @@ void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
   CloseMappedFile(file);
   throw std::system_error(EIO, std::generic_category(),
                           "the mapped file's storage failed while it was read");
-}
-
-MappingSeam SetMappingSeam(const MappingSeam& seam) {
-  const MappingSeam previous = mapping_seam;
-  mapping_seam = seam;
-  return previous;
 }
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 #include <morvane/support/platform/names.h>
 
 #include <string>
+#include <utility>
 
 #include "host_names.h"
 #include "wide_text.h"
@@ -77,6 +78,21 @@ std::string FullPathName(std::string_view name) {
     return win32.GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
   });
   return full.empty() ? std::string() : DriveForm(full);
+}
+
+SavedDirectory::~SavedDirectory() {
+  RestoreCurrentDirectory(*this);
+}
+
+SavedDirectory::SavedDirectory(SavedDirectory&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)) {}
+
+SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
+  if (this != &other) {
+    SavedDirectory restored(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+  }
+  return *this;
 }
 
 SavedDirectory SaveCurrentDirectory() {

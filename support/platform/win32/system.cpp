@@ -10,7 +10,6 @@ namespace morvane {
 namespace {
 
 std::vector<std::string> program_arguments;
-SystemVersionSeam version_seam;
 
 std::uint16_t HostVersionNumber() {
   // The major version in the low byte, the minor in the next.
@@ -49,13 +48,7 @@ std::string ProgramFilePath() {
 }
 
 std::uint16_t SystemVersionNumber() {
-  return version_seam.version_number ? version_seam.version_number() : HostVersionNumber();
-}
-
-SystemVersionSeam SetSystemVersionSeam(const SystemVersionSeam& seam) {
-  const SystemVersionSeam previous = version_seam;
-  version_seam = seam;
-  return previous;
+  return HostVersionNumber();
 }
 
 std::string EnvironmentValue(std::string_view name) {
@@ -74,40 +67,6 @@ std::string EnvironmentValue(std::string_view name) {
     }
     value.assign(length, L'\0');
   }
-}
-
-std::vector<std::string> SplitCommandLine(std::string_view command_line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  char quote = 0;  // the quote of the open stretch, or 0
-  for (std::size_t i = 0; i < command_line.size(); ++i) {
-    const char c = command_line[i];
-    const auto code = static_cast<unsigned char>(c);
-    if (quote != 0) {
-      if (c == quote)
-        quote = 0;
-      else
-        word += c;
-    } else if (code >= 1 && code <= 32) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else if (c == '"' || c == '\'') {
-      if (i + 1 < command_line.size() && command_line[i + 1] == c) {
-        ++i;  // a pair stands for nothing
-      } else {
-        quote = c;
-        in_word = true;
-      }
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  if (!words.empty()) words.erase(words.begin());  // the program as typed
-  return words;
 }
 
 }  // namespace morvane

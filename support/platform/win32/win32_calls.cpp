@@ -1,5 +1,7 @@
 #include "win32_calls.h"
 
+#include <cstdlib>
+
 namespace morvane {
 
 constexpr Win32Calls kHostWin32Calls = {
@@ -54,6 +56,7 @@ constexpr Win32Calls kHostWin32Calls = {
     .WaitForSingleObject = ::WaitForSingleObject,
     .GetExitCodeProcess = ::GetExitCodeProcess,
     .ExitProcess = ::ExitProcess,
+    .exit_process = std::exit,
     .AddVectoredExceptionHandler = ::AddVectoredExceptionHandler,
     .RemoveVectoredExceptionHandler = ::RemoveVectoredExceptionHandler,
     .GetProcessHeap = ::GetProcessHeap,

@@ -87,6 +87,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(WaitForSingleObject);
   MORVANE_WIN32_ENTRY(GetExitCodeProcess);
   MORVANE_WIN32_ENTRY(ExitProcess);
+  void (*exit_process)(int);  // the C run-time's exit: the process's own end handlers run
   MORVANE_WIN32_ENTRY(AddVectoredExceptionHandler);
   MORVANE_WIN32_ENTRY(RemoveVectoredExceptionHandler);
   // Memory.
