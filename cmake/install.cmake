@@ -99,6 +99,10 @@ if(MORVANE_GZIP)
   endforeach()
 endif()
 
+if(WIN32 AND PROJECT_IS_TOP_LEVEL)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)  # a zip, not Debian packages
+  return()
+endif()
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()  # a parent project that installs morvane with its own files packages them itself
 endif()
