@@ -6,26 +6,6 @@
 #include <string>
 
 namespace morvane {
-namespace {
-
-std::uint16_t pending_code = 0;
-
-}  // namespace
-
-std::uint16_t IoResult() {
-  const std::uint16_t code = pending_code;
-  pending_code = 0;
-  return code;
-}
-
-bool IoErrorPending() {
-  return pending_code != 0;
-}
-
-void SetIoError(std::uint16_t code) {
-  if (pending_code == 0) pending_code = code;
-}
-
 std::uint16_t DosCodeFromErrno(int host_errno, IoOperation operation) {
   if (host_errno == 0) return kIoOk;
   // A failed transfer is reported as such, whatever the host's reason; only a

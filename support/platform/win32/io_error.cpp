@@ -1,32 +1,9 @@
 #include <morvane/support/platform/io_error.h>
 
-#include <cerrno>
-#include <string>
-
 #include "win32_calls.h"
 #include "win32_error.h"
 
 namespace morvane {
-namespace {
-
-std::uint16_t pending_code = 0;
-
-}  // namespace
-
-std::uint16_t IoResult() {
-  const std::uint16_t code = pending_code;
-  pending_code = 0;
-  return code;
-}
-
-bool IoErrorPending() {
-  return pending_code != 0;
-}
-
-void SetIoError(std::uint16_t code) {
-  if (pending_code == 0) pending_code = code;
-}
-
 std::uint16_t DosCodeFromWin32Error(unsigned long error, IoOperation operation) {
   if (error == ERROR_SUCCESS) return kIoOk;
   // The critical errors keep their own numbers whatever failed.
@@ -91,61 +68,6 @@ std::uint16_t DosCodeFromWin32Error(unsigned long error, IoOperation operation) 
 
 std::uint16_t LastDosCode(IoOperation operation) {
   return DosCodeFromWin32Error(win32.GetLastError(), operation);
-}
-
-// The C run-time's errno values, for the few places that meet them (the
-// standard library's own file operations).
-std::uint16_t DosCodeFromErrno(int host_errno, IoOperation operation) {
-  if (host_errno == 0) return kIoOk;
-  if (operation == IoOperation::kRead)
-    return host_errno == EBADF ? kIoNotOpenForInput : kIoReadError;
-  if (operation == IoOperation::kWrite)
-    return host_errno == EBADF ? kIoNotOpenForOutput : kIoWriteError;
-  switch (host_errno) {
-    case ENOENT:
-      return operation == IoOperation::kDirectory ? kIoPathNotFound : kIoFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kIoPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kIoTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EEXIST:
-    case ENOTEMPTY:
-    case EBUSY:
-      return kIoAccessDenied;
-    case EBADF:
-      return kIoInvalidHandle;
-    case ENOMEM:
-      return kIoInsufficientMemory;
-    case E2BIG:
-      return kIoInvalidEnvironment;
-    case ENOEXEC:
-      return kIoInvalidFormat;
-    case EXDEV:
-      return kIoNotSameDevice;
-    case ENOSPC:
-    case EFBIG:
-      return kIoWriteError;
-    case EROFS:
-      return kIoWriteProtected;
-    case ENXIO:
-    case ENODEV:
-      return kIoDriveNotReady;
-    case ESPIPE:
-      return kIoSeekError;
-    default:
-      return kIoDeviceFailure;
-  }
-}
-
-// Windows itself tells a missing entry (2) from a missing directory above it (3);
-// the code of the last error is what this maps.
-std::uint16_t DosCodeForName(int host_errno, std::string_view) {
-  return DosCodeFromErrno(host_errno);
 }
 
 }  // namespace morvane

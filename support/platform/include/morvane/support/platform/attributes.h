@@ -20,13 +20,16 @@ enum FileAttributes : std::uint8_t {
 // code), not the pending I/O error.
 // Attributes of a named entry (0 when it cannot be read).
 std::uint8_t GetFileAttributes(std::string_view name);
-// Only the read-only bit has a host meaning: set, it clears every write bit of
-// a file; clear, it gives the owner write access. Directories keep their bits.
+// POSIX: only the read-only bit has a host meaning: set, it clears every write
+// bit of a file; clear, it gives the owner write access. Directories keep their
+// bits. Windows: read-only, hidden, system and archive are the file system's own.
 void SetFileAttributes(std::string_view name, std::uint8_t attributes);
 
-// The attribute bits of a host entry: 16 directory; 1 read-only when the
-// owner's write bit is clear; 2 hidden for names beginning with "." (not "." and
-// ".." themselves); 32 archive for regular files; 4 and 8 never.
+// The attribute bits of a host entry. POSIX (host_mode is st_mode): 16
+// directory; 1 read-only when the owner's write bit is clear; 2 hidden for names
+// beginning with "." (not "." and ".." themselves); 32 archive for regular files;
+// 4 and 8 never. Windows (host_mode is the FILE_ATTRIBUTE_ bits): the same bits
+// 1, 2, 4, 16 and 32; the name is not looked at.
 std::uint8_t AttributesFromHostMode(std::uint32_t host_mode, std::string_view name);
 
 }  // namespace morvane

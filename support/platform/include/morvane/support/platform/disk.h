@@ -8,7 +8,8 @@ namespace morvane {
 
 // Bytes available to the user (statvfs f_bavail, as `df` shows under "Avail"),
 // and the size of the file system (f_blocks), each -1 when the query fails and
-// at most INT64_MAX.
+// at most INT64_MAX. Windows: GetDiskFreeSpaceExW of the current drive (the bytes
+// available to this user, quotas counted, and the total).
 std::int64_t DiskFreeBytes();
 std::int64_t DiskTotalBytes();
 

@@ -30,8 +30,9 @@ std::uintptr_t FaultAddress();
 [[noreturn]] void EndProgram(std::uint8_t code);
 // Ends with a run-time error: code (any 16-bit value) becomes the exit code and
 // fault_address the fault address (0 takes the caller's address, so a run-time
-// error is always reported). Codes above 255 end the process with status 255,
-// never with their low byte, which could read as an answer of the tool.
+// error is always reported). POSIX keeps 8 bits of a status: codes above 255 end
+// the process with status 255, never with their low byte, which could read as an
+// answer of the tool. Windows keeps the code itself.
 [[noreturn]] void EndWithRuntimeError(std::uint16_t code, std::uintptr_t fault_address);
 
 // Heap exhaustion is run-time error 203: a failed allocation (through the

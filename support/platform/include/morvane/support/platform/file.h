@@ -18,13 +18,16 @@
 
 namespace morvane {
 
-// File-open modes (Windows sharing emulated with flock):
+// File-open modes:
 //   0  read access, others may read (shared lock)
 //   2  read and write access, others may do nothing (exclusive lock; initial)
 //   64 read access, others may read and write (shared lock)
-// A lock that cannot be had fails at once with code 5. Other values: the low two
-// bits choose the access (0 read, 1 write, 2 read and write); read access takes
-// a shared lock, any write access an exclusive one.
+// POSIX emulates the sharing with flock: a lock that cannot be had fails at once
+// with code 5. Other values: the low two bits choose the access (0 read, 1 write,
+// 2 read and write); read access takes a shared lock, any write access an
+// exclusive one. Windows has the sharing itself (CreateFileW's share flags; a
+// sharing violation is 5), and bits 4 to 6 choose it for other values (1 deny
+// all, 2 deny write, 3 deny read, 4 deny none; 0 as modes 0 and 2 do).
 enum FileOpenModes : std::uint8_t {
   kOpenReadShareRead = 0,
   kOpenReadWriteExclusive = 2,
@@ -35,7 +38,7 @@ void SetFileOpenMode(std::uint8_t mode);
 
 struct BinaryFile {
   std::string name;  // CP437, as bound
-  int descriptor = -1;
+  int descriptor = -1;  // POSIX: a descriptor; Windows: a handle (they fit 32 bits)
   bool at_end = false;  // a read met the end (for streams that cannot tell their size)
 
   BinaryFile() = default;

@@ -30,5 +30,9 @@ std::int64_t HeapTotalFreeBytes();
 std::int64_t HeapLargestFreeBlock();
 // Every figure comes from the system table (sbrk, mallinfo2, getrlimit, and
 // the /proc files read through open and read), so tests fix them there.
+// Windows: the figures come from a walk of the process heap (HeapWalk: its free
+// blocks, the lowest region, the end of the highest block in use), and the growth
+// from GlobalMemoryStatusEx (the lower of free address space and commit room);
+// the largest block is the larger of the largest free block and the growth.
 
 }  // namespace morvane

@@ -47,8 +47,10 @@ void SetIoError(std::uint16_t code);
 // for a directory operation is "path not found" (3).
 enum class IoOperation : std::uint8_t { kGeneral, kRead, kWrite, kDirectory };
 
-// Maps a host errno value to the DOS numbering. This and DosCodeForName are the
-// only such mapping of the system.
+// POSIX: maps a host errno value to the DOS numbering. This and DosCodeForName
+// are the only such mapping of the POSIX build; the Windows build maps
+// GetLastError's codes in its own layer (19 to 31 become 150 to 162, a sharing
+// violation 5) and has neither.
 std::uint16_t DosCodeFromErrno(int host_errno, IoOperation operation = IoOperation::kGeneral);
 // For a failed operation on a named entry (host path): a missing entry is "file
 // not found" (2) when its directory exists, else "path not found" (3).

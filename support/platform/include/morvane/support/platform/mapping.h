@@ -42,11 +42,14 @@ using MappedPieceReader = void (*)(void* context, const std::uint8_t* bytes, std
 
 // Hands the view to reader piece by piece, in order. When reading the view faults
 // (the file shrank under the mapping, or the storage behind it failed), the file
-// is released (unmapped and closed) and std::system_error (EIO) is thrown. The
-// fault leaves reader by a jump, so reader must hold no objects with destructors.
-// An exception of reader's own passes on with the file still open and mapped. The
-// guard is a SIGBUS handler present only during the call; the previous handler is
-// restored before the call returns or throws. One thread at a time.
+// is released (unmapped and closed) and std::system_error (EIO) is thrown. On
+// POSIX the fault leaves reader by a jump, so reader must hold no objects with
+// destructors; the guard is a SIGBUS handler present only during the call, the
+// previous handler restored before the call returns or throws. On Windows the
+// guard is a vectored handler for the in-page error: the view is replaced by
+// zeros, reader finishes its piece on them, and the exception follows. An
+// exception of reader's own passes on with the file still open and mapped. One
+// thread at a time.
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context);
 
 }  // namespace morvane

@@ -1,6 +1,11 @@
 #pragma once
-// Host names. Inside the system names are CP437 texts in DOS form; the host is
-// POSIX with UTF-8 names. The host file system is drive C:. "C:\x" and "\x" and
+// Host names. Inside the system names are CP437 texts in DOS form.
+//
+// Windows: names are the host's own, drive letters and UNC names included, in
+// UTF-16 at the system call; HostPathFromName gives them in UTF-8 with "\" as the
+// separator and never nullopt; letter case does not count.
+//
+// POSIX: the host names are UTF-8. The host file system is drive C:. "C:\x" and "\x" and
 // "/x" name /x; "C:x" is relative to the current directory; any other drive letter
 // is a drive that is not ready. "\" and "/" both separate components. So a host
 // name holding a backslash cannot be reached, and a relative name whose second
@@ -26,7 +31,9 @@ std::string FullPathName(std::string_view name);
 // be told.
 std::string CurrentDirectoryPath();
 
-// The current directory is saved and restored by descriptor, never by its text.
+// The current directory is saved and restored by descriptor, never by its text
+// (Windows: by an open handle without delete sharing, so it can be neither
+// removed nor renamed while saved).
 // A move-only owner: one not yet restored when it goes out of scope is restored
 // (and released) then, silently.
 struct SavedDirectory {

@@ -12,7 +12,10 @@ namespace morvane {
 // for its end, without time limit. A name without "\" or "/" is looked up along
 // the host's PATH. The child starts with default signal dispositions, an empty
 // signal mask and only descriptors 0 to 2; while it runs, SIGINT and SIGQUIT do
-// not end this process (the child gets them from the terminal).
+// not end this process (the child gets them from the terminal). Windows:
+// CreateProcessW's own search (the program's folder, the current one, the
+// system's, then PATH), the arguments quoted for the C run-time's splitting, the
+// exit code whole (32 bits), and Ctrl+C ignored by this process while it waits.
 // Sets the search status: 0 when the program ran, else the DOS code of the
 // failure to start (2 not found, 5 access denied, ...). Returns true when it ran.
 bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments);
@@ -40,7 +43,7 @@ struct ChildProcessHooks {
 ChildProcessHooks SetChildProcessHooks(const ChildProcessHooks& hooks);
 
 // The host's PATH as a list of directories separated by ";" (the host's ":"
-// turned into ";"), in CP437; empty when PATH is unset.
+// turned into ";"; Windows keeps its own ";"), in CP437; empty when PATH is unset.
 std::string ProgramSearchPath();
 
 // The search of a file along a list of directories separated by ";" ("/" counts

@@ -8,20 +8,26 @@
 
 namespace morvane {
 
-// Once, first thing in main: opens /dev/null on closed descriptors 0-2 (so that
-// no later file lands on a standard descriptor), ignores SIGPIPE (a closed output
-// becomes a write error, never a killed process), installs the heap-exhaustion
-// path (run-time error 203), and keeps the arguments (converted to CP437).
+// Once, first thing in main: installs the heap-exhaustion path (run-time error
+// 203) and keeps the arguments (converted to CP437). POSIX: also opens /dev/null
+// on closed descriptors 0-2 (so that no later file lands on a standard
+// descriptor) and ignores SIGPIPE (a closed output becomes a write error, never a
+// killed process); the arguments are argv. Windows: the arguments are the one
+// command-line text split by SplitCommandLine (argc and argv are not used);
+// processor faults become run-time errors (200 division by zero, 216 access
+// violation); a drive that is not ready answers with a code, never a dialog.
 void StartPlatform(int argc, char** argv);
 
 // Arguments without the program name, CP437.
 const std::vector<std::string>& ProgramArguments();
 // The running program's own file in drive form, CP437 (/proc/self/exe: the file
-// itself, not the name as typed; argument 0 expanded when that cannot be read).
+// itself, not the name as typed; argument 0 expanded when that cannot be read;
+// Windows: GetModuleFileNameW).
 std::string ProgramFilePath();
 
 // The kernel release's major * 100 + minor (uname); for Linux never below 400
 // (every Linux kernel provides what the system needs); 400 when uname fails.
+// Windows: GetVersion's major * 100 + minor.
 std::uint16_t SystemVersionNumber();
 
 // Environment lookup without regard to letter case (a variable of exactly that
