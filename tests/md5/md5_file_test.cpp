@@ -197,5 +197,51 @@ TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
   sigaction(SIGBUS, &saved, nullptr);
 }
 
+// Changes that do not fault: a file cut by one byte (the rest of its last page
+// still reads, as zeros), grown, or given other times right after it is mapped.
+// The digest would be of neither contents, so it throws, and releases the file.
+enum class Change { kCutByOne, kGrownByOne, kTouched };
+std::string change_path;
+Change change;
+void ChangeAfterMapping(const MappedFile&) {
+  switch (change) {
+    case Change::kCutByOne:
+      ASSERT_EQ(truncate(change_path.c_str(), 29999), 0);
+      break;
+    case Change::kGrownByOne:
+      ASSERT_EQ(truncate(change_path.c_str(), 30001), 0);
+      break;
+    case Change::kTouched: {
+      const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, change_path.c_str(), long_ago, 0), 0);
+      break;
+    }
+  }
+}
+
+TEST(Md5FileTest, AFileThatChangesWhileMappedThrowsAfterReleasingEverything) {
+  TempDir dir;
+  change_path = dir.File("changing");
+  const std::string bytes = RandomBytes(30000, 5);
+  for (const Change each : {Change::kCutByOne, Change::kGrownByOne, Change::kTouched}) {
+    SCOPED_TRACE(static_cast<int>(each));
+    dir.Write("changing", bytes);
+    change = each;
+    const MappingSeam previous_seam = SetMappingSeam({ChangeAfterMapping});
+    try {
+      Md5OfFile(change_path);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code(), std::errc::io_error);
+    }
+    SetMappingSeam(previous_seam);
+    EXPECT_FALSE(MappedInThisProcess(change_path));
+    EXPECT_FALSE(OpenInThisProcess(change_path));
+  }
+  // Unchanged, the same file keeps its digest.
+  dir.Write("changing", bytes);
+  EXPECT_EQ(Md5Text(Md5OfFile(change_path)), Md5Text(ReferenceDigest(bytes)));
+}
+
 }  // namespace
 }  // namespace morvane
