@@ -1,0 +1,237 @@
+// The checksum file writer under faults: whatever fails, the previous record is
+// there byte for byte with its permission bits (or no file when there was none),
+// and no temporary is left. Faults are injected through the system-call table.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <morvane/crc/checksum_file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+
+namespace morvane {
+namespace {
+
+using testing::TempDir;
+
+constexpr const char* kPrevious = "$00000000\r\nthe previous record\r\n";
+constexpr mode_t kPreviousMode = 0640;
+
+std::vector<std::string> EntriesOf(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// Writes only to regular files other than the standard streams count.
+bool IsRecordDescriptor(int descriptor) {
+  struct stat status {};
+  return descriptor > 2 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::size_t write_budget = 0;
+ssize_t WriteUntilTheDiskIsFull(int descriptor, const void* bytes, size_t count) {
+  if (!IsRecordDescriptor(descriptor)) return kHostSystemCalls.write(descriptor, bytes, count);
+  if (write_budget == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  count = std::min(count, write_budget);
+  write_budget -= count;
+  return kHostSystemCalls.write(descriptor, bytes, count);
+}
+
+// A delayed write error reported by close: the descriptor is released anyway.
+int CloseReportingAnError(int descriptor) {
+  const bool written =
+      IsRecordDescriptor(descriptor) && (fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_WRONLY;
+  const int result = kHostSystemCalls.close(descriptor);
+  if (!written) return result;
+  errno = EIO;
+  return -1;
+}
+
+int FailingFsync(int) {
+  errno = EIO;
+  return -1;
+}
+int FailingRename(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+int FailingRenameAt(int, const char*, int, const char*, unsigned) {
+  errno = EXDEV;
+  return -1;
+}
+
+class ChecksumFileSafetyTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(IoResult(), kIoOk) << "the writer left an I/O error pending";
+  }
+
+  std::string Record() const { return dir_.File("PROG.xXx"); }
+
+  void WritePrevious() {
+    dir_.Write("PROG.xXx", kPrevious);
+    ASSERT_EQ(chmod(Record().c_str(), kPreviousMode), 0);
+  }
+
+  // Runs the writer with and without a previous record; each run must leave the
+  // directory as it found it.
+  void ExpectNothingLost(const std::string& fault) {
+    for (const bool previous : {true, false}) {
+      SCOPED_TRACE(fault + (previous ? ", with a previous record" : ", without one"));
+      std::filesystem::remove(Record());
+      if (previous) WritePrevious();
+      const std::vector<std::string> before = EntriesOf(dir_.path());
+      WriteChecksumFile(ShortText(dir_.File("PROG")));
+      EXPECT_EQ(EntriesOf(dir_.path()), before);
+      if (previous) {
+        EXPECT_EQ(testing::ReadFile(Record()), kPrevious);
+        EXPECT_EQ(ModeOf(Record()), kPreviousMode);
+      }
+    }
+  }
+
+  TempDir dir_;
+  std::string program_ = dir_.Write("PROG.exe", std::string(30000, 'p'));
+};
+
+TEST_F(ChecksumFileSafetyTest, ReplacesThePreviousRecordKeepingItsPermissionBits) {
+  WritePrevious();
+  struct stat old_record {};
+  ASSERT_EQ(stat(Record().c_str(), &old_record), 0);
+  WriteChecksumFile(ShortText(dir_.File("PROG")));
+  const std::string text = testing::ReadFile(Record());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
+  EXPECT_EQ(text.substr(0, 11), "$920182CF\r\n");
+  EXPECT_EQ(ModeOf(Record()), kPreviousMode);
+  struct stat new_record {};
+  ASSERT_EQ(stat(Record().c_str(), &new_record), 0);
+  EXPECT_NE(new_record.st_ino, old_record.st_ino) << "replaced, not rewritten in place";
+  EXPECT_EQ(EntriesOf(dir_.path()), (std::vector<std::string>{"PROG.exe", "PROG.xXx"}));
+}
+
+TEST_F(ChecksumFileSafetyTest, WriteFlushCloseAndRenameFailuresKeepThePreviousRecord) {
+  for (const std::size_t budget : {0, 60, 200}) {
+    write_budget = budget;
+    ScopedSystemCall<&SystemCalls::write> full_disk(WriteUntilTheDiskIsFull);
+    ExpectNothingLost("disk full after " + std::to_string(budget) + " bytes");
+  }
+  {
+    ScopedSystemCall<&SystemCalls::close> failing(CloseReportingAnError);
+    ExpectNothingLost("close fails");
+  }
+  {
+    ScopedSystemCall<&SystemCalls::fsync> failing(FailingFsync);
+    ExpectNothingLost("flush fails");
+  }
+  {
+    ScopedSystemCall<&SystemCalls::rename> failing(FailingRename);
+    ScopedSystemCall<&SystemCalls::renameat2> failing_at(FailingRenameAt);
+    ExpectNothingLost("rename fails");
+  }
+}
+
+// The lock on the previous record is held until the new one has taken its place.
+std::string locked_path;
+int lock_answer = 0;
+int RenameCheckingTheLock(const char* from, const char* to) {
+  const int other = open(locked_path.c_str(), O_RDONLY | O_CLOEXEC);
+  lock_answer = flock(other, LOCK_SH | LOCK_NB) == 0 ? 0 : errno;
+  close(other);
+  return kHostSystemCalls.rename(from, to);
+}
+
+TEST_F(ChecksumFileSafetyTest, ThePreviousRecordStaysLockedUntilReplaced) {
+  WritePrevious();
+  locked_path = Record();
+  lock_answer = -1;
+  ScopedSystemCall<&SystemCalls::rename> checking(RenameCheckingTheLock);
+  WriteChecksumFile(ShortText(dir_.File("PROG")));
+  EXPECT_EQ(lock_answer, EWOULDBLOCK);
+  EXPECT_NE(testing::ReadFile(Record()), kPrevious);
+}
+
+// Records that are not replaced: nothing happens at all.
+TEST_F(ChecksumFileSafetyTest, ReadOnlyHeldAndLinkedRecordsAreLeftAlone) {
+  // Read-only: refused even where the system would let the owner (or root) write.
+  WritePrevious();
+  ASSERT_EQ(chmod(Record().c_str(), 0444), 0);
+  WriteChecksumFile(ShortText(dir_.File("PROG")));
+  EXPECT_EQ(testing::ReadFile(Record()), kPrevious);
+  EXPECT_EQ(ModeOf(Record()), 0444u);
+  EXPECT_EQ(EntriesOf(dir_.path()), (std::vector<std::string>{"PROG.exe", "PROG.xXx"}));
+
+  // Held by another open file with a lock, shared or exclusive.
+  ASSERT_EQ(chmod(Record().c_str(), kPreviousMode), 0);
+  for (const int lock : {LOCK_SH, LOCK_EX}) {
+    const int holder = open(Record().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, lock | LOCK_NB), 0);
+    WriteChecksumFile(ShortText(dir_.File("PROG")));
+    close(holder);
+    EXPECT_EQ(testing::ReadFile(Record()), kPrevious) << lock;
+    EXPECT_EQ(EntriesOf(dir_.path()), (std::vector<std::string>{"PROG.exe", "PROG.xXx"}));
+  }
+
+  // A symbolic link is never followed: neither the link nor its target changes,
+  // and a dangling link creates no file.
+  std::filesystem::remove(Record());
+  const std::string target = dir_.Write("elsewhere", kPrevious);
+  ASSERT_EQ(symlink("elsewhere", Record().c_str()), 0);
+  WriteChecksumFile(ShortText(dir_.File("PROG")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Record()));
+  EXPECT_EQ(testing::ReadFile(target), kPrevious);
+  std::filesystem::remove(target);
+  WriteChecksumFile(ShortText(dir_.File("PROG")));
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(EntriesOf(dir_.path()), (std::vector<std::string>{"PROG.exe", "PROG.xXx"}));
+}
+
+// Seen from another process: no turning mark when the record is not replaced.
+TEST(ChecksumFileMarkSafetyTest, NoMarkWhenTheRecordIsNotReplaced) {
+  TempDir dir;
+  dir.Write("PROG.exe", "abc");
+  const std::string record = dir.Write("PROG.xXx", kPrevious);
+  const auto run = [&] {
+    testing::ProcessOptions options;
+    options.new_session = true;
+    return testing::RunProcess({testing::ProbePath("checksum_writer"), dir.File("PROG")}, options);
+  };
+  for (const int lock : {LOCK_SH, LOCK_EX}) {
+    const int holder = open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, lock | LOCK_NB), 0);
+    const testing::ProcessResult result = run();
+    close(holder);
+    EXPECT_EQ(result.out, "") << lock;
+    EXPECT_EQ(result.err, "0\n");
+    EXPECT_EQ(testing::ReadFile(record), kPrevious);
+  }
+  ASSERT_EQ(chmod(record.c_str(), 0444), 0);
+  EXPECT_EQ(run().out, "");
+  std::filesystem::remove(record);
+  ASSERT_EQ(symlink("PROG.exe", record.c_str()), 0);
+  EXPECT_EQ(run().out, "");
+  EXPECT_EQ(testing::ReadFile(dir.File("PROG.exe")), "abc");
+}
+
+}  // namespace
+}  // namespace morvane
