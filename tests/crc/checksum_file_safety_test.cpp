@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <morvane/crc/checksum_file.h>
+#include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/system_calls.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -94,15 +98,27 @@ class ChecksumFileSafetyTest : public ::testing::Test {
     ASSERT_EQ(chmod(Record().c_str(), kPreviousMode), 0);
   }
 
-  // Runs the writer with and without a previous record; each run must leave the
-  // directory as it found it.
-  void ExpectNothingLost(const std::string& fault) {
+  // Runs the writer with and without a previous record, each time on a fresh
+  // program; each run must leave the directory as it found it. An exception
+  // (from the digest) must pass on exactly when one is expected.
+  void ExpectNothingLost(const std::string& fault, bool exception = false,
+                         void (*before_each)() = nullptr) {
     for (const bool previous : {true, false}) {
       SCOPED_TRACE(fault + (previous ? ", with a previous record" : ", without one"));
       std::filesystem::remove(Record());
       if (previous) WritePrevious();
+      dir_.Write("PROG.exe", kProgram);
+      if (before_each) before_each();
       const std::vector<std::string> before = EntriesOf(dir_.path());
-      WriteChecksumFile(ShortText(dir_.File("PROG")));
+      bool thrown = false;
+      try {
+        WriteChecksumFile(ShortText(dir_.File("PROG")));
+      } catch (const std::system_error& error) {
+        thrown = true;
+        EXPECT_EQ(error.code(), std::errc::io_error);
+        IoResult();
+      }
+      EXPECT_EQ(thrown, exception);
       EXPECT_EQ(EntriesOf(dir_.path()), before);
       if (previous) {
         EXPECT_EQ(testing::ReadFile(Record()), kPrevious);
@@ -112,7 +128,8 @@ class ChecksumFileSafetyTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string program_ = dir_.Write("PROG.exe", std::string(30000, 'p'));
+  static inline const std::string kProgram = std::string(30000, 'p');
+  std::string program_ = dir_.Write("PROG.exe", kProgram);
 };
 
 TEST_F(ChecksumFileSafetyTest, ReplacesThePreviousRecordKeepingItsPermissionBits) {
@@ -148,6 +165,84 @@ TEST_F(ChecksumFileSafetyTest, WriteFlushCloseAndRenameFailuresKeepThePreviousRe
     ScopedSystemCall<&SystemCalls::rename> failing(FailingRename);
     ScopedSystemCall<&SystemCalls::renameat2> failing_at(FailingRenameAt);
     ExpectNothingLost("rename fails");
+  }
+}
+
+// Changes to the program while the record is made. The CRC pass reads the program
+// in blocks of 10240 bytes; the MD5 pass maps it whole.
+enum class ProgramChange { kCut, kCutByOne, kTouched, kReplaced };
+std::string program_path;
+ProgramChange program_change;
+std::size_t change_after_bytes = 0;  // of the CRC pass; 30000: between the passes
+std::size_t bytes_read = 0;
+
+void ChangeProgram() {
+  switch (program_change) {
+    case ProgramChange::kCut:
+      ASSERT_EQ(truncate(program_path.c_str(), 5000), 0);
+      break;
+    case ProgramChange::kCutByOne:
+      ASSERT_EQ(truncate(program_path.c_str(), 29999), 0);
+      break;
+    case ProgramChange::kTouched: {
+      const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, program_path.c_str(), long_ago, 0), 0);
+      break;
+    }
+    case ProgramChange::kReplaced: {  // the same size and times, another file
+      struct stat status {};
+      ASSERT_EQ(stat(program_path.c_str(), &status), 0);
+      const std::string other = program_path + ".new";
+      {
+        std::ofstream out(other, std::ios::binary);
+        out << std::string(30000, 'q');
+      }
+      const struct timespec times[2] = {status.st_atim, status.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+      ASSERT_EQ(rename(other.c_str(), program_path.c_str()), 0);
+      break;
+    }
+  }
+}
+
+long ReadThenChange(int descriptor, void* buffer, std::size_t count) {
+  const ssize_t got = read(descriptor, buffer, count);
+  if (got > 0 && bytes_read < change_after_bytes &&
+      (bytes_read += static_cast<std::size_t>(got)) >= change_after_bytes)
+    ChangeProgram();
+  return got;
+}
+
+void ChangeAfterMapping(const MappedFile&) {
+  ChangeProgram();
+}
+
+TEST_F(ChecksumFileSafetyTest, AProgramChangedWhileTheRecordIsMadeGetsNoRecord) {
+  program_path = dir_.File("PROG.exe");
+  struct Case {
+    const char* name;
+    ProgramChange change;
+    std::size_t after_bytes;  // 0: right after the MD5 pass maps it
+    bool exception;
+  };
+  const Case cases[] = {
+      {"cut during the CRC pass", ProgramChange::kCut, 10240, false},
+      {"cut between the passes", ProgramChange::kCut, 30000, false},
+      {"cut by one byte between the passes", ProgramChange::kCutByOne, 30000, false},
+      {"touched between the passes", ProgramChange::kTouched, 30000, false},
+      {"replaced between the passes", ProgramChange::kReplaced, 30000, false},
+      {"cut during the MD5 pass (a fault part-way)", ProgramChange::kCut, 0, true},
+      {"cut by one byte during the MD5 pass", ProgramChange::kCutByOne, 0, true},
+  };
+  for (const Case& c : cases) {
+    program_change = c.change;
+    change_after_bytes = c.after_bytes;
+    const FileReadSeam previous_read = SetFileReadSeam({ReadThenChange});
+    const MappingSeam previous_mapping =
+        SetMappingSeam({c.after_bytes == 0 ? ChangeAfterMapping : nullptr});
+    ExpectNothingLost(c.name, c.exception, [] { bytes_read = 0; });
+    SetMappingSeam(previous_mapping);
+    SetFileReadSeam(previous_read);
   }
 }
 
