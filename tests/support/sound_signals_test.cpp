@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <morvane/support/console/keyboard.h>
 #include <morvane/support/console/sound.h>
-#include <morvane/support/signals.h>
+#include <morvane/support/sound_signals.h>
 
 #include <cfloat>
 #include <cmath>
