@@ -76,6 +76,7 @@ TEST_F(LongNameTest, FileUnderA300CharacterPath) {
   const std::vector<Case> cases = {
       {absolute, ""},
       {DriveForm(absolute), ""},
+      {DriveForm(absolute).substr(2), ""},  // "\tmp\..."
       {relative, dir.path()},
       {"C:" + relative, dir.path()},
       {"./" + relative, dir.path()},
