@@ -210,7 +210,7 @@ Md5Digest Md5OfText(std::string_view text) {
 Md5Digest Md5OfFile(std::string_view name) {
   Md5Context context;
   Md5Init(context);
-  MappedFile file;
+  MappedFile file;  // released at the end of the scope
   if (OpenMappedFile(name, file)) {
     // The digest is of one state of the file. A file cut while mapped may not
     // fault (the rest of its last page reads as zeros) and one that grows or is
@@ -219,19 +219,19 @@ Md5Digest Md5OfFile(std::string_view name) {
     const std::optional<FileState> before = StateOfOpenFile(file.descriptor);
     if (before && MapWholeFile(file)) {
       try {
-        ReadMappedView(file, UpdateFromView, &context);  // releases the file when it throws
-        if (before->size != static_cast<std::int64_t>(file.size) ||
-            StateOfOpenFile(file.descriptor) != before) {
-          CloseMappedFile(file);
-          throw std::system_error(EIO, std::generic_category(),
-                                  "the mapped file changed while it was read");
-        }
+        ReadMappedView(file, UpdateFromView, &context);
       } catch (...) {
         Wipe(&context, sizeof context);
         throw;
       }
+      if (before->size != static_cast<std::int64_t>(file.size) ||
+          StateOfOpenFile(file.descriptor) != before) {
+        Wipe(&context, sizeof context);
+        CloseMappedFile(file);
+        throw std::system_error(EIO, std::generic_category(),
+                                "the mapped file changed while it was read");
+      }
     }
-    CloseMappedFile(file);
   }
   Md5Digest digest;
   Md5Final(context, digest);

@@ -4,11 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <morvane/crc/checksum_file.h>
-#include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
-#include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/system_calls.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,15 +43,15 @@ mode_t ModeOf(const std::string& path) {
   return status.st_mode & 07777;
 }
 
-// Writes only to regular files other than the standard streams count.
-bool IsRecordDescriptor(int descriptor) {
+// Only regular files other than the standard streams count (not the console).
+bool IsRegularFileDescriptor(int descriptor) {
   struct stat status {};
   return descriptor > 2 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::size_t write_budget = 0;
 ssize_t WriteUntilTheDiskIsFull(int descriptor, const void* bytes, size_t count) {
-  if (!IsRecordDescriptor(descriptor)) return kHostSystemCalls.write(descriptor, bytes, count);
+  if (!IsRegularFileDescriptor(descriptor)) return kHostSystemCalls.write(descriptor, bytes, count);
   if (write_budget == 0) {
     errno = ENOSPC;
     return -1;
@@ -65,7 +64,7 @@ ssize_t WriteUntilTheDiskIsFull(int descriptor, const void* bytes, size_t count)
 // A delayed write error reported by close: the descriptor is released anyway.
 int CloseReportingAnError(int descriptor) {
   const bool written =
-      IsRecordDescriptor(descriptor) && (fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_WRONLY;
+      IsRegularFileDescriptor(descriptor) && (fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_WRONLY;
   const int result = kHostSystemCalls.close(descriptor);
   if (!written) return result;
   errno = EIO;
@@ -179,10 +178,10 @@ std::size_t bytes_read = 0;
 void ChangeProgram() {
   switch (program_change) {
     case ProgramChange::kCut:
-      ASSERT_EQ(truncate(program_path.c_str(), 5000), 0);
+      EXPECT_EQ(truncate(program_path.c_str(), 5000), 0);
       break;
     case ProgramChange::kCutByOne:
-      ASSERT_EQ(truncate(program_path.c_str(), 29999), 0);
+      EXPECT_EQ(truncate(program_path.c_str(), 29999), 0);
       break;
     case ProgramChange::kTouched: {
       const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -205,16 +204,22 @@ void ChangeProgram() {
   }
 }
 
-long ReadThenChange(int descriptor, void* buffer, std::size_t count) {
+// Reads of the program as the host does them, changing it once the CRC pass has
+// read change_after_bytes of it.
+ssize_t ReadThenChange(int descriptor, void* buffer, size_t count) {
   const ssize_t got = read(descriptor, buffer, count);
-  if (got > 0 && bytes_read < change_after_bytes &&
+  if (got > 0 && IsRegularFileDescriptor(descriptor) && bytes_read < change_after_bytes &&
       (bytes_read += static_cast<std::size_t>(got)) >= change_after_bytes)
     ChangeProgram();
   return got;
 }
 
-void ChangeAfterMapping(const MappedFile&) {
-  ChangeProgram();
+// Maps as the host does, then changes the program under the new mapping.
+void* MapThenChange(void* address, size_t length, int protection, int flags, int descriptor,
+                    off_t offset) {
+  void* view = mmap(address, length, protection, flags, descriptor, offset);
+  if (view != MAP_FAILED) ChangeProgram();
+  return view;
 }
 
 TEST_F(ChecksumFileSafetyTest, AProgramChangedWhileTheRecordIsMadeGetsNoRecord) {
@@ -237,12 +242,10 @@ TEST_F(ChecksumFileSafetyTest, AProgramChangedWhileTheRecordIsMadeGetsNoRecord) 
   for (const Case& c : cases) {
     program_change = c.change;
     change_after_bytes = c.after_bytes;
-    const FileReadSeam previous_read = SetFileReadSeam({ReadThenChange});
-    const MappingSeam previous_mapping =
-        SetMappingSeam({c.after_bytes == 0 ? ChangeAfterMapping : nullptr});
+    ScopedSystemCall<&SystemCalls::read> reading(ReadThenChange);
+    ScopedSystemCall<&SystemCalls::mmap> mapping(c.after_bytes == 0 ? MapThenChange
+                                                                    : kHostSystemCalls.mmap);
     ExpectNothingLost(c.name, c.exception, [] { bytes_read = 0; });
-    SetMappingSeam(previous_mapping);
-    SetFileReadSeam(previous_read);
   }
 }
 

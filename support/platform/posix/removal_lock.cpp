@@ -3,12 +3,13 @@
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/removal_lock.h>
 #include <morvane/support/platform/system_calls.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
 #include <string>
+
+#include "locked_open.h"
 
 namespace morvane {
 namespace {
@@ -43,29 +44,18 @@ bool LockForRemoval(std::string_view name, RemovalLock& lock) {
       sys.lstat(host->c_str(), &named) != 0 ||
       !(S_ISREG(named.st_mode) || S_ISFIFO(named.st_mode)) || HeldHere(named))
     return true;
-  int descriptor;
-  do {
-    descriptor =
-        sys.open(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return true;
-  int locked;
-  do {
-    locked = sys.flock(descriptor, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    const bool held_elsewhere = errno == EWOULDBLOCK;
-    sys.close(descriptor);
-    // A file system without locks (ENOLCK, EOPNOTSUPP) cannot tell: not refused.
-    if (!held_elsewhere) return true;
+  // Locked exclusively, as a Windows deletion needs the file shared by all.
+  const LockedOpen opened = OpenAndLock(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW, true,
+                                        WantedFiles::kAllButDirectories);
+  if (opened.step == LockedOpenStep::kRefused && opened.error == EWOULDBLOCK) {
     SetIoError(kIoAccessDenied);
     return false;
   }
-  struct stat opened {};
-  if (sys.fstat(descriptor, &opened) != 0) opened = named;
-  lock.descriptor = descriptor;
-  lock.device = static_cast<std::uint64_t>(opened.st_dev);
-  lock.inode = static_cast<std::uint64_t>(opened.st_ino);
+  // Not opened for the check (no read permission, gone meanwhile): not refused.
+  if (opened.step != LockedOpenStep::kDone) return true;
+  lock.descriptor = opened.descriptor;
+  lock.device = static_cast<std::uint64_t>(opened.status.st_dev);
+  lock.inode = static_cast<std::uint64_t>(opened.status.st_ino);
   lock.outer = innermost;
   innermost = &lock;
   return true;

@@ -4,11 +4,12 @@
 #include <morvane/support/platform/replacement.h>
 #include <morvane/support/platform/system_calls.h>
 #include <stdio.h>  // RENAME_NOREPLACE
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
+
+#include "locked_open.h"
 
 namespace morvane {
 namespace {
@@ -38,26 +39,17 @@ bool HoldOldFile(ReplacementFile& file, mode_t& mode) {
   if (sys.lstat(file.target.c_str(), &named) != 0) return errno == ENOENT;
   if (!S_ISREG(named.st_mode) || (named.st_mode & S_IWUSR) == 0) return false;
   // Not blocking, should it have turned into a FIFO meanwhile.
-  file.held = OpenRetrying(file.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK, 0);
-  struct stat opened {};
-  if (file.held < 0 || sys.fstat(file.held, &opened) != 0 || opened.st_dev != named.st_dev ||
-      opened.st_ino != named.st_ino) {
+  const LockedOpen old = OpenAndLock(file.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK, true,
+                                     WantedFiles::kRegularOnly);
+  if (old.step != LockedOpenStep::kDone) return false;
+  file.held = old.descriptor;
+  if (old.status.st_dev != named.st_dev || old.status.st_ino != named.st_ino) {
     CloseQuietly(file.held);
     return false;
   }
-  int locked;
-  do {
-    locked = sys.flock(file.held, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  // A file system without locks (ENOLCK, EOPNOTSUPP) is used unlocked; only a
-  // lock held by someone else refuses the file.
-  if (locked != 0 && errno == EWOULDBLOCK) {
-    CloseQuietly(file.held);
-    return false;
-  }
-  file.held_device = static_cast<std::uint64_t>(opened.st_dev);
-  file.held_inode = static_cast<std::uint64_t>(opened.st_ino);
-  mode = opened.st_mode & 07777;
+  file.held_device = static_cast<std::uint64_t>(old.status.st_dev);
+  file.held_inode = static_cast<std::uint64_t>(old.status.st_ino);
+  mode = old.status.st_mode & 07777;
   return true;
 }
 

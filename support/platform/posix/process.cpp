@@ -1,0 +1,222 @@
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/platform/system.h>
+#include <morvane/support/platform/system_calls.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace morvane {
+namespace {
+
+int last_exit_code = 0;
+ChildProcessHooks child_hooks;
+
+bool HasSeparator(std::string_view name) {
+  return name.find_first_of("\\/") != std::string_view::npos;
+}
+
+// Signal handling around the wait, as system() does: the terminal's interrupt
+// and quit keys reach the child, not this process; SIGCHLD is held back so that
+// no handler reaps the child before the wait does.
+struct ParentSignals {
+  struct sigaction interrupt {};
+  struct sigaction quit {};
+  sigset_t mask{};
+};
+
+ParentSignals ShieldParent() {
+  ParentSignals saved;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sys.sigaction(SIGINT, &ignore, &saved.interrupt);
+  sys.sigaction(SIGQUIT, &ignore, &saved.quit);
+  sigset_t child;
+  sigemptyset(&child);
+  sigaddset(&child, SIGCHLD);
+  sys.sigprocmask(SIG_BLOCK, &child, &saved.mask);
+  return saved;
+}
+
+void RestoreParent(const ParentSignals& saved) {
+  sys.sigaction(SIGINT, &saved.interrupt, nullptr);
+  sys.sigaction(SIGQUIT, &saved.quit, nullptr);
+  sys.sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
+}
+
+// Marks every descriptor from 3 on close-on-exec (in the child, just before
+// exec): every descriptor of this process has that flag already, and this also
+// covers any a library opened without it.
+void MarkDescriptorsCloseOnExec() {
+  if (sys.close_range(3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+  struct rlimit limit {};
+  rlim_t last = 65536;
+  if (sys.getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < last) last = limit.rlim_cur;
+  for (rlim_t fd = 3; fd < last; ++fd) sys.fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+}
+
+// The child between fork and exec: default dispositions for every signal (an
+// ignored signal would stay ignored across exec), an empty mask, only the
+// standard descriptors. An exec failure is reported through the pipe.
+[[noreturn]] void RunChild(const std::string& program, bool search_path, char* const* argv,
+                           int report_fd) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig) sys.sigaction(sig, &default_action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sys.sigprocmask(SIG_SETMASK, &none, nullptr);
+  MarkDescriptorsCloseOnExec();
+  if (search_path)
+    sys.execvp(program.c_str(), argv);
+  else
+    sys.execv(program.c_str(), argv);
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = sys.write(report_fd, &error, sizeof error);
+  sys.exit_now(127);
+  std::abort();  // the exit entry returns only when a test replaced it
+}
+
+// Starts the child; returns 0 and its id, or the host errno of the failure to
+// start (fork, or exec as the child reports it).
+int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& arguments,
+          pid_t& child) {
+  std::vector<std::string> host_arguments;
+  host_arguments.reserve(arguments.size() + 1);
+  host_arguments.push_back(program);
+  for (const std::string& argument : arguments) host_arguments.push_back(Cp437NameToUtf8(argument));
+  std::vector<char*> argv;
+  for (std::string& argument : host_arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int report[2];
+  if (sys.pipe2(report, O_CLOEXEC) != 0) return errno;
+  // No handler of this process may run in the child before its dispositions are
+  // reset: every signal waits until then.
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t saved_mask;
+  sys.sigprocmask(SIG_SETMASK, &all, &saved_mask);
+  child = sys.fork();
+  if (child == 0) RunChild(program, search_path, argv.data(), report[1]);
+  const int fork_error = errno;
+  sys.sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  sys.close(report[1]);
+  if (child < 0) {
+    sys.close(report[0]);
+    return fork_error;
+  }
+  // The pipe closes on a successful exec without a word; otherwise it holds errno.
+  int error = 0;
+  ssize_t got;
+  do {
+    got = sys.read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  sys.close(report[0]);
+  if (got != static_cast<ssize_t>(sizeof error)) return 0;
+  while (sys.waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return error;
+}
+
+int WaitForExitCode(pid_t child) {
+  int status = 0;
+  while (sys.waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool EntryExists(std::string_view name) {
+  std::optional<std::string> host = HostPathFromName(name);
+  struct stat info {};
+  return host && !host->empty() && sys.lstat(host->c_str(), &info) == 0;
+}
+
+}  // namespace
+
+bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments) {
+  std::string host_program;
+  const bool search_path = !HasSeparator(program);
+  if (search_path) {
+    host_program = Cp437NameToUtf8(program);
+  } else if (std::optional<std::string> host = HostPathFromName(program)) {
+    host_program = *host;
+  } else {  // a drive that is not ready
+    last_exit_code = -1;
+    SetSearchStatus(kIoPathNotFound);
+    return false;
+  }
+  if (host_program.empty()) {
+    last_exit_code = -1;
+    SetSearchStatus(kIoFileNotFound);
+    return false;
+  }
+
+  if (child_hooks.before_start) child_hooks.before_start();
+  const ParentSignals saved = ShieldParent();
+  pid_t child = -1;
+  const int error = Spawn(host_program, search_path, arguments, child);
+  last_exit_code = error == 0 ? WaitForExitCode(child) : -1;
+  RestoreParent(saved);
+  if (child_hooks.after_end) child_hooks.after_end();
+
+  // A named program tells a missing file from a missing directory, as Windows does.
+  SetSearchStatus(error == 0    ? std::uint16_t{kIoOk}
+                  : search_path ? DosCodeFromErrno(error)
+                                : DosCodeForName(error, host_program));
+  return error == 0;
+}
+
+int LastExitCode() {
+  return last_exit_code;
+}
+
+ChildProcessHooks SetChildProcessHooks(const ChildProcessHooks& hooks) {
+  ChildProcessHooks previous = child_hooks;
+  child_hooks = hooks;
+  return previous;
+}
+
+std::string ProgramSearchPath() {
+  std::string list = EnvironmentValue("PATH");
+  std::replace(list.begin(), list.end(), ':', ';');
+  return list;
+}
+
+std::string SearchFileAlongList(std::string_view name, std::string_view directory_list) {
+  if (name.empty()) return {};
+  if (EntryExists(name)) return std::string(name);
+  while (!directory_list.empty()) {
+    const std::size_t end = std::min(directory_list.find(';'), directory_list.size());
+    const std::string_view directory = directory_list.substr(0, end);
+    directory_list.remove_prefix(std::min(end + 1, directory_list.size()));
+    if (directory.empty()) continue;
+    std::string candidate(directory);
+    const char last = directory.back();
+    if (last != '\\' && last != '/' && last != ':') candidate += '\\';
+    candidate += name;
+    if (EntryExists(candidate)) return FullPathName(candidate);
+  }
+  return {};
+}
+
+}  // namespace morvane
