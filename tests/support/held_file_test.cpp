@@ -6,12 +6,15 @@
 #include <morvane/support/file_helpers.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
 #include <signal.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -120,6 +123,68 @@ TEST(HeldFileTest, FifosAreCheckedWithoutWaiting) {
   EXPECT_EQ(DeleteFileForced(ShortText(fifo)), kIoOk);
   alarm(0);
   EXPECT_FALSE(std::filesystem::exists(fifo));
+}
+
+TEST(HeldFileTest, EraseAndRenameRefuseAFileHeldInAnyMode) {
+  TempDir dir;
+  const std::string path = dir.Write("held.txt", "contents");
+  const std::string renamed = dir.File("renamed.txt");
+  for (const std::uint8_t mode : {kOpenReadShareRead, kOpenReadWriteExclusive, kOpenReadShareAll}) {
+    SCOPED_TRACE(int{mode});
+    Holder holder(path, mode);
+    ASSERT_TRUE(holder.held());
+    EraseFile(path);
+    EXPECT_EQ(IoResult(), kIoAccessDenied);
+    RenameFile(path, renamed);
+    EXPECT_EQ(IoResult(), kIoAccessDenied);
+    EXPECT_EQ(testing::ReadFile(path), "contents");
+    EXPECT_FALSE(std::filesystem::exists(renamed));
+  }
+  RenameFile(path, renamed);
+  EXPECT_EQ(IoResult(), kIoOk);
+  EraseFile(renamed);
+  EXPECT_EQ(IoResult(), kIoOk);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The lock taken for the check is still held when the file goes: a program that
+// locks it in the meantime cannot have it.
+std::string watched_path;
+int lock_answer = 0;
+void TryToLockWatchedFile() {
+  const int other = open(watched_path.c_str(), O_RDONLY | O_CLOEXEC);
+  lock_answer = flock(other, LOCK_SH | LOCK_NB) == 0 ? 0 : errno;
+  close(other);
+}
+int UnlinkAfterTrying(const char* path) {
+  TryToLockWatchedFile();
+  return unlink(path);
+}
+int RenameAfterTrying(int from_directory, const char* from, int to_directory, const char* to,
+                      unsigned flags) {
+  TryToLockWatchedFile();
+  return renameat2(from_directory, from, to_directory, to, flags);
+}
+
+TEST(HeldFileTest, TheCheckingLockIsHeldAcrossTheRemoval) {
+  TempDir dir;
+  watched_path = dir.Write("watched.txt", "contents");
+  {
+    lock_answer = -1;
+    ScopedSystemCall<&SystemCalls::renameat2> renaming(RenameAfterTrying);
+    RenameFile(watched_path, dir.File("renamed.txt"));
+    EXPECT_EQ(IoResult(), kIoOk);
+    EXPECT_EQ(lock_answer, EWOULDBLOCK);
+  }
+  watched_path = dir.File("renamed.txt");
+  ASSERT_EQ(chmod(watched_path.c_str(), 0444), 0);
+  {
+    lock_answer = -1;
+    ScopedSystemCall<&SystemCalls::unlink> removing(UnlinkAfterTrying);
+    EXPECT_EQ(DeleteFileForced(ShortText(watched_path)), kIoOk);
+    EXPECT_EQ(lock_answer, EWOULDBLOCK);
+  }
+  EXPECT_FALSE(std::filesystem::exists(watched_path));
 }
 
 }  // namespace
