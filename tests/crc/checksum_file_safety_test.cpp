@@ -133,6 +133,9 @@ class ChecksumFileSafetyTest : public ::testing::Test {
 
 TEST_F(ChecksumFileSafetyTest, ReplacesThePreviousRecordKeepingItsPermissionBits) {
   WritePrevious();
+  if (geteuid() == 0) {  // only root may give the record to another owner
+    ASSERT_EQ(chown(Record().c_str(), 65534, 65534), 0);
+  }
   struct stat old_record {};
   ASSERT_EQ(stat(Record().c_str(), &old_record), 0);
   WriteChecksumFile(ShortText(dir_.File("PROG")));
@@ -143,6 +146,8 @@ TEST_F(ChecksumFileSafetyTest, ReplacesThePreviousRecordKeepingItsPermissionBits
   struct stat new_record {};
   ASSERT_EQ(stat(Record().c_str(), &new_record), 0);
   EXPECT_NE(new_record.st_ino, old_record.st_ino) << "replaced, not rewritten in place";
+  EXPECT_EQ(new_record.st_uid, old_record.st_uid);
+  EXPECT_EQ(new_record.st_gid, old_record.st_gid);
   EXPECT_EQ(EntriesOf(dir_.path()), (std::vector<std::string>{"PROG.exe", "PROG.xXx"}));
 }
 

@@ -34,7 +34,7 @@ std::string DirectoryOf(const std::string& host) {
 }
 
 // Opens and locks the existing file; false when it must not be replaced.
-bool HoldOldFile(ReplacementFile& file, mode_t& mode) {
+bool HoldOldFile(ReplacementFile& file, struct stat& old_status) {
   struct stat named {};
   if (sys.lstat(file.target.c_str(), &named) != 0) return errno == ENOENT;
   if (!S_ISREG(named.st_mode) || (named.st_mode & S_IWUSR) == 0) return false;
@@ -49,7 +49,7 @@ bool HoldOldFile(ReplacementFile& file, mode_t& mode) {
   }
   file.held_device = static_cast<std::uint64_t>(old.status.st_dev);
   file.held_inode = static_cast<std::uint64_t>(old.status.st_ino);
-  mode = old.status.st_mode & 07777;
+  old_status = old.status;
   return true;
 }
 
@@ -119,11 +119,20 @@ bool BeginReplacement(std::string_view name, ReplacementFile& file) {
   if (!host || host->empty() || host->back() == '/' || host->find('\0') != std::string::npos)
     return false;
   file.target = *host;
-  mode_t mode = 0;
-  if (!HoldOldFile(file, mode) || !CreateTemporary(file) ||
-      (file.held >= 0 && sys.fchmod(file.contents, mode) != 0)) {
+  struct stat old_status {};
+  if (!HoldOldFile(file, old_status) || !CreateTemporary(file)) {
     AbandonReplacement(file);
     return false;
+  }
+  if (file.held >= 0) {
+    // The owner too, as far as this program may give it; before the bits, as a
+    // change of owner clears the set-user-ID bits.
+    [[maybe_unused]] const int owner_kept =
+        sys.fchown(file.contents, old_status.st_uid, old_status.st_gid);
+    if (sys.fchmod(file.contents, old_status.st_mode & 07777) != 0) {
+      AbandonReplacement(file);
+      return false;
+    }
   }
   return true;
 }

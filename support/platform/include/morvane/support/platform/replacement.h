@@ -30,7 +30,8 @@ struct ReplacementFile {
 // exclusively at once or not at all, and is refused when another program holds a
 // lock on it, when it is read-only (owner's write bit clear) or cannot be opened
 // for writing, and when it is a directory, a symbolic link or no regular file.
-// The temporary gets the old file's permission bits (a new file the usual ones).
+// The temporary gets the old file's permission bits and, as far as this program
+// may give them, its owner and group (a new file the usual ones).
 // False, with nothing changed, when the replacement cannot begin (also for a
 // missing directory or one where no file can be created).
 bool BeginReplacement(std::string_view name, ReplacementFile& file);
