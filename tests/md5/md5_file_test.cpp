@@ -170,6 +170,19 @@ bool OpenInThisProcess(const std::string& path) {
   return false;
 }
 
+// Md5OfFile throws std::system_error (EIO) and leaves the file neither mapped
+// nor open.
+void ExpectIoErrorAfterReleasing(const std::string& path) {
+  try {
+    Md5OfFile(path);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::io_error);
+  }
+  EXPECT_FALSE(MappedInThisProcess(path));
+  EXPECT_FALSE(OpenInThisProcess(path));
+}
+
 TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
   TempDir dir;
   shrink_path = dir.File("shrinking");
@@ -185,14 +198,7 @@ TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
     SCOPED_TRACE(keep);
     dir.Write("shrinking", RandomBytes(2 * kMappedPieceBytes, 3));
     shrink_to = keep;
-    try {
-      Md5OfFile(shrink_path);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::system_error& error) {
-      EXPECT_EQ(error.code(), std::errc::io_error);
-    }
-    EXPECT_FALSE(MappedInThisProcess(shrink_path));
-    EXPECT_FALSE(OpenInThisProcess(shrink_path));
+    ExpectIoErrorAfterReleasing(shrink_path);
     struct sigaction now {};
     ASSERT_EQ(sigaction(SIGBUS, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, &SentinelHandler);
@@ -241,17 +247,8 @@ TEST(Md5FileTest, AFileThatChangesWhileMappedThrowsAfterReleasingEverything) {
     SCOPED_TRACE(static_cast<int>(each));
     dir.Write("changing", bytes);
     change = each;
-    {
-      ScopedSystemCall<&SystemCalls::mmap> changing(MapThenChange);
-      try {
-        Md5OfFile(change_path);
-        ADD_FAILURE() << "no exception";
-      } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code(), std::errc::io_error);
-      }
-    }
-    EXPECT_FALSE(MappedInThisProcess(change_path));
-    EXPECT_FALSE(OpenInThisProcess(change_path));
+    ScopedSystemCall<&SystemCalls::mmap> changing(MapThenChange);
+    ExpectIoErrorAfterReleasing(change_path);
   }
   // Unchanged, the same file keeps its digest.
   dir.Write("changing", bytes);
