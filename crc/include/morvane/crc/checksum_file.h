@@ -22,10 +22,12 @@ inline constexpr std::uint32_t kIntegrityMask = 0x4D4F5256;
 //   old one's place in one step. After any failure (a write, flush or close error,
 //   an exception from the MD5 library, which passes on) the old record is there
 //   byte for byte, or no file when there was none, and no temporary is left; a
-//   crash leaves the old record or the complete new one.
+//   crash leaves the old record or the complete new one (and perhaps a hidden
+//   ".replacement-" temporary beside it).
 // - The old record is locked exclusively before the program is read, at once or
 //   not at all, and held until the new one has taken its place; the new one keeps
-//   its permission bits.
+//   its permission bits, and its owner and group as far as this program may give
+//   them.
 // - Nothing happens, and no turning mark is shown, when the record cannot be
 //   replaced: another program holds a lock on it, it is read-only or cannot be
 //   opened for writing, it is a directory, a symbolic link (never followed) or no
