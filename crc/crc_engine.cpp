@@ -4,6 +4,8 @@
 
 #include <morvane/crc/crc_calculator.h>
 
+#include <atomic>
+
 namespace morvane::crc_internal {
 namespace {
 
@@ -117,17 +119,56 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
 namespace morvane {
 namespace {
 
-CrcPath DetectBestPath() {
+using crc_internal::UpdateFunction;
+
+// The update function of a path this build has, or none.
+UpdateFunction PathFunction(CrcPath path) {
+  switch (path) {
+    case CrcPath::kByteTable:
+      return crc_internal::UpdateByteTable;
+    case CrcPath::kSlicing:
+      return crc_internal::UpdateSlicing;
 #if MORVANE_CRC_X86_64
-  if (crc_internal::CpuHasClmulAvx512()) return CrcPath::kClmulAvx512;
-  if (crc_internal::CpuHasClmul()) return CrcPath::kClmul;
+    case CrcPath::kClmul:
+      return crc_internal::UpdateFold128;
+    case CrcPath::kClmulAvx512:
+      return crc_internal::UpdateFold512;
 #endif
+    default:
+      return nullptr;
+  }
+}
+
+CrcPath DetectBestPath() {
+  const crc_internal::CpuFeatures& cpu = crc_internal::Cpu();
+  if (PathFunction(CrcPath::kClmulAvx512) && cpu.clmul_avx512) return CrcPath::kClmulAvx512;
+  if (PathFunction(CrcPath::kClmul) && cpu.clmul) return CrcPath::kClmul;
   return CrcPath::kSlicing;
 }
 
-CrcPath& ActivePathSlot() {
-  static CrcPath path = BestCrcPath();
-  return path;
+std::uint32_t UpdateChoosingPath(const crc_internal::CrcEngine& engine, std::uint32_t crc,
+                                 const unsigned char* data, std::size_t length);
+
+// The path in use, and its update function. Both start undecided: the first
+// update puts the best path's function in place of UpdateChoosingPath, unless
+// a path was forced before; from then on each update is one indirect call.
+constexpr std::uint8_t kUndecided = 0xFF;
+std::atomic<std::uint8_t> active_path{kUndecided};
+std::atomic<UpdateFunction> active_update{UpdateChoosingPath};
+
+void Activate(CrcPath path) {
+  active_path.store(static_cast<std::uint8_t>(path), std::memory_order_relaxed);
+  active_update.store(PathFunction(path), std::memory_order_relaxed);
+}
+
+std::uint32_t UpdateChoosingPath(const crc_internal::CrcEngine& engine, std::uint32_t crc,
+                                 const unsigned char* data, std::size_t length) {
+  UpdateFunction expected = UpdateChoosingPath;
+  const CrcPath best = BestCrcPath();
+  if (active_update.compare_exchange_strong(expected, PathFunction(best),
+                                            std::memory_order_relaxed))
+    active_path.store(static_cast<std::uint8_t>(best), std::memory_order_relaxed);
+  return active_update.load(std::memory_order_relaxed)(engine, crc, data, length);
 }
 
 }  // namespace
@@ -147,20 +188,16 @@ std::string_view CrcPathName(CrcPath path) {
 }
 
 bool CrcPathAvailable(CrcPath path) {
+  const crc_internal::CpuFeatures& cpu = crc_internal::Cpu();
+  if (PathFunction(path) == nullptr) return false;
   switch (path) {
     case CrcPath::kByteTable:
     case CrcPath::kSlicing:
       return true;
-#if MORVANE_CRC_X86_64
     case CrcPath::kClmul:
-      return crc_internal::CpuHasClmul();
+      return cpu.clmul;
     case CrcPath::kClmulAvx512:
-      return crc_internal::CpuHasClmulAvx512();
-#else
-    case CrcPath::kClmul:
-    case CrcPath::kClmulAvx512:
-      return false;
-#endif
+      return cpu.clmul_avx512;
   }
   return false;
 }
@@ -171,38 +208,24 @@ CrcPath BestCrcPath() {
 }
 
 CrcPath ActiveCrcPath() {
-  return ActivePathSlot();
+  const std::uint8_t path = active_path.load(std::memory_order_relaxed);
+  return path == kUndecided ? BestCrcPath() : static_cast<CrcPath>(path);
 }
 
 bool ForceCrcPath(CrcPath path) {
   if (!CrcPathAvailable(path)) return false;
-  ActivePathSlot() = path;
+  Activate(path);
   return true;
 }
 
 void ResetCrcPath() {
-  ActivePathSlot() = BestCrcPath();
+  Activate(BestCrcPath());
 }
 
 namespace crc_internal {
 
 UpdateFunction ActiveUpdateFunction() {
-  switch (ActiveCrcPath()) {
-    case CrcPath::kByteTable:
-      return UpdateByteTable;
-    case CrcPath::kSlicing:
-      return UpdateSlicing;
-#if MORVANE_CRC_X86_64
-    case CrcPath::kClmul:
-      return UpdateClmul;
-    case CrcPath::kClmulAvx512:
-      return UpdateClmulAvx512;
-#else
-    default:
-      break;
-#endif
-  }
-  return UpdateSlicing;
+  return active_update.load(std::memory_order_relaxed);
 }
 
 }  // namespace crc_internal

@@ -15,7 +15,6 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MORVANE_CRC_X86_64 1
-#include <emmintrin.h>  // __m128i (SSE2 is part of every x86-64)
 #endif
 
 namespace morvane::crc_internal {
@@ -70,22 +69,22 @@ std::uint32_t UpdateByteTable(const CrcEngine& engine, std::uint32_t crc, const 
 std::uint32_t UpdateSlicing(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
                             std::size_t length);
 
-// The update function of the active path (see ForceCrcPath).
+// The update function of the active path (see ForceCrcPath), chosen once.
 UpdateFunction ActiveUpdateFunction();
 
+// What the CPU (and the system, for the wider registers) supports.
+struct CpuFeatures {
+  bool clmul = false;         // PCLMULQDQ and SSE4.1
+  bool clmul_avx512 = false;  // AVX-512 F, BW, VL and VPCLMULQDQ, with the ZMM state saved
+};
+const CpuFeatures& Cpu();
+
 #if MORVANE_CRC_X86_64
-// Whether the CPU (and the system, for the 512-bit registers) supports the
-// folding paths.
-bool CpuHasClmul();
-bool CpuHasClmulAvx512();
-std::uint32_t UpdateClmul(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
-                          std::size_t length);
-std::uint32_t UpdateClmulAvx512(const CrcEngine& engine, std::uint32_t crc,
-                                const unsigned char* data, std::size_t length);
-// Folds the remaining 16-byte blocks into the 128-bit accumulator x, reduces it
-// to a register value and runs the last bytes (fewer than 16) through the tables.
-std::uint32_t FinishClmul(const CrcEngine& engine, __m128i x, const unsigned char* data,
-                          std::size_t length);
+// Folding on 128-bit and 512-bit vectors (crc_fold_x86.h).
+std::uint32_t UpdateFold128(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
+                            std::size_t length);
+std::uint32_t UpdateFold512(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
+                            std::size_t length);
 #endif
 
 }  // namespace morvane::crc_internal
