@@ -93,14 +93,14 @@ int main(int argc, char** argv) {
                              return calculator->MemoryCrc(p, n);
                            }});
   }
-  const CrcCalculator* standard = calculators.front().get();
-  contestants.push_back(
-      {"ours slicing EDB88320", [standard](const unsigned char* p, std::size_t n) {
-         morvane::ForceCrcPath(CrcPath::kSlicing);
-         const std::uint32_t value = standard->MemoryCrc(p, n);
-         morvane::ResetCrcPath();
-         return value;
-       }});
+  // A calculator takes its path when it is built.
+  morvane::ForceCrcPath(CrcPath::kSlicing);
+  calculators.push_back(std::make_unique<CrcCalculator>(CrcCalculator::kStandardPolynomial));
+  morvane::ResetCrcPath();
+  const CrcCalculator* slicing = calculators.back().get();
+  contestants.push_back({"ours slicing EDB88320", [slicing](const unsigned char* p, std::size_t n) {
+                           return slicing->MemoryCrc(p, n);
+                         }});
   contestants.push_back({"zlib crc32 EDB88320", [](const unsigned char* p, std::size_t n) {
                            // zlib takes at most 4 GiB - 1 per call; 64 MiB is far below.
                            return static_cast<std::uint32_t>(crc32(0, p, static_cast<uInt>(n)));

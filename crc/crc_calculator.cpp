@@ -29,10 +29,13 @@ std::span<const std::uint32_t, 256> CrcCalculator::Table() const {
   return std::span<const std::uint32_t, 256>(engine_->table[0], 256);
 }
 
+CrcPath CrcCalculator::Path() const {
+  return engine_->path;
+}
+
 std::uint32_t CrcCalculator::Update(std::uint32_t running, const void* data,
                                     std::size_t length) const {
-  return crc_internal::ActiveUpdateFunction()(*engine_, running,
-                                              static_cast<const unsigned char*>(data), length);
+  return engine_->update(*engine_, running, static_cast<const unsigned char*>(data), length);
 }
 
 std::uint32_t CrcCalculator::MemoryCrc(const void* data, std::size_t length) const {
@@ -59,7 +62,7 @@ std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
     // leave its error pending, or the reads below would deliver nothing.
     IoResult();
     AdviseSequential(file);
-    const crc_internal::UpdateFunction update = crc_internal::ActiveUpdateFunction();
+    const crc_internal::UpdateFunction update = engine_->update;
     std::uint32_t running = kStartValue;
     // A read that delivers nothing ends the loop: the end of the file, or an
     // error, after which the platform delivers nothing more.

@@ -69,6 +69,7 @@ std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n) {
 }
 
 void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
+  engine.polynomial = polynomial;
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ polynomial : c >> 1;
@@ -105,6 +106,7 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   fold.by_256 = FoldBy(polynomial, 256);
   fold.by_384 = FoldBy(polynomial, 384);
   fold.by_512 = FoldBy(polynomial, 512);
+  fold.by_1024 = FoldBy(polynomial, 1024);
   fold.by_2048 = FoldBy(polynomial, 2048);
   // A value reflected in 32 bits becomes the same value reflected in 33 bits
   // by one shift to the left.
@@ -112,6 +114,7 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   fold.x64 = std::uint64_t{XPowerMod(polynomial, 64)} << 1;
   fold.barrett_mu = ReverseBits(BarrettQuotient(polynomial), 33);
   fold.polynomial = (std::uint64_t{polynomial} << 1) | 1;
+  ChoosePath(engine);
 }
 
 }  // namespace morvane::crc_internal
@@ -121,8 +124,12 @@ namespace {
 
 using crc_internal::UpdateFunction;
 
-// The update function of a path this build has, or none.
-UpdateFunction PathFunction(CrcPath path) {
+constexpr std::uint32_t kCastagnoliPolynomial = 0x82F63B78;
+
+// The update function of a path this build has, for a polynomial it serves;
+// none otherwise.
+UpdateFunction PathFunction(CrcPath path, std::uint32_t polynomial) {
+  if (!CrcPathServes(path, polynomial)) return nullptr;
   switch (path) {
     case CrcPath::kByteTable:
       return crc_internal::UpdateByteTable;
@@ -131,45 +138,63 @@ UpdateFunction PathFunction(CrcPath path) {
 #if MORVANE_CRC_X86_64
     case CrcPath::kClmul:
       return crc_internal::UpdateFold128;
+    case CrcPath::kClmulAvx2:
+      return crc_internal::UpdateFold256;
     case CrcPath::kClmulAvx512:
       return crc_internal::UpdateFold512;
+    case CrcPath::kCrc32Sse42:
+      return crc_internal::UpdateCrc32Sse42;
+#endif
+#if MORVANE_CRC_ARM64
+    case CrcPath::kPmull:
+      return crc_internal::UpdatePmull;
+    case CrcPath::kCrc32Arm:
+      return polynomial == kCastagnoliPolynomial ? crc_internal::UpdateCrc32cArm
+                                                 : crc_internal::UpdateCrc32Arm;
 #endif
     default:
       return nullptr;
   }
 }
 
-CrcPath DetectBestPath() {
+bool CpuSupports(CrcPath path) {
   const crc_internal::CpuFeatures& cpu = crc_internal::Cpu();
-  if (PathFunction(CrcPath::kClmulAvx512) && cpu.clmul_avx512) return CrcPath::kClmulAvx512;
-  if (PathFunction(CrcPath::kClmul) && cpu.clmul) return CrcPath::kClmul;
-  return CrcPath::kSlicing;
+  switch (path) {
+    case CrcPath::kByteTable:
+    case CrcPath::kSlicing:
+      return true;
+    case CrcPath::kClmul:
+      return cpu.clmul;
+    case CrcPath::kClmulAvx2:
+      return cpu.clmul_avx2;
+    case CrcPath::kClmulAvx512:
+      return cpu.clmul_avx512;
+    case CrcPath::kCrc32Sse42:
+      return cpu.crc32_sse42;
+    case CrcPath::kPmull:
+      return cpu.pmull;
+    case CrcPath::kCrc32Arm:
+      return cpu.crc32_arm;
+  }
+  return false;
 }
 
-std::uint32_t UpdateChoosingPath(const crc_internal::CrcEngine& engine, std::uint32_t crc,
-                                 const unsigned char* data, std::size_t length);
-
-// The path in use, and its update function. Both start undecided: the first
-// update puts the best path's function in place of UpdateChoosingPath, unless
-// a path was forced before; from then on each update is one indirect call.
-constexpr std::uint8_t kUndecided = 0xFF;
-std::atomic<std::uint8_t> active_path{kUndecided};
-std::atomic<UpdateFunction> active_update{UpdateChoosingPath};
-
-void Activate(CrcPath path) {
-  active_path.store(static_cast<std::uint8_t>(path), std::memory_order_relaxed);
-  active_update.store(PathFunction(path), std::memory_order_relaxed);
+// A dedicated instruction the general path gives way to for its polynomial,
+// where it was measured faster than that path's folding.
+CrcPath DedicatedPathBeside(CrcPath general) {
+  switch (general) {
+    case CrcPath::kPmull:
+    case CrcPath::kSlicing:
+      return CrcPath::kCrc32Arm;
+    default:
+      return general;
+  }
 }
 
-std::uint32_t UpdateChoosingPath(const crc_internal::CrcEngine& engine, std::uint32_t crc,
-                                 const unsigned char* data, std::size_t length) {
-  UpdateFunction expected = UpdateChoosingPath;
-  const CrcPath best = BestCrcPath();
-  if (active_update.compare_exchange_strong(expected, PathFunction(best),
-                                            std::memory_order_relaxed))
-    active_path.store(static_cast<std::uint8_t>(best), std::memory_order_relaxed);
-  return active_update.load(std::memory_order_relaxed)(engine, crc, data, length);
-}
+// The path in use for calculators built from now on: the fastest (kFastest),
+// or the one forced.
+constexpr std::uint8_t kFastest = 0xFF;
+std::atomic<std::uint8_t> active_path{kFastest};
 
 }  // namespace
 
@@ -181,51 +206,79 @@ std::string_view CrcPathName(CrcPath path) {
       return "slicing";
     case CrcPath::kClmul:
       return "clmul";
+    case CrcPath::kClmulAvx2:
+      return "clmul-avx2";
     case CrcPath::kClmulAvx512:
       return "clmul-avx512";
+    case CrcPath::kCrc32Sse42:
+      return "crc32-sse42";
+    case CrcPath::kPmull:
+      return "pmull";
+    case CrcPath::kCrc32Arm:
+      return "crc32-arm";
   }
   return "unknown";
 }
 
-bool CrcPathAvailable(CrcPath path) {
-  const crc_internal::CpuFeatures& cpu = crc_internal::Cpu();
-  if (PathFunction(path) == nullptr) return false;
+bool CrcPathServes(CrcPath path, std::uint32_t polynomial) {
   switch (path) {
-    case CrcPath::kByteTable:
-    case CrcPath::kSlicing:
+    case CrcPath::kCrc32Sse42:
+      return polynomial == kCastagnoliPolynomial;
+    case CrcPath::kCrc32Arm:
+      return polynomial == kCastagnoliPolynomial ||
+             polynomial == CrcCalculator::kStandardPolynomial;
+    default:
       return true;
-    case CrcPath::kClmul:
-      return cpu.clmul;
-    case CrcPath::kClmulAvx512:
-      return cpu.clmul_avx512;
   }
-  return false;
+}
+
+bool CrcPathAvailable(CrcPath path) {
+  // Any polynomial the path serves tells whether this build has it.
+  const std::uint32_t polynomial =
+      CrcPathServes(path, kCastagnoliPolynomial) ? kCastagnoliPolynomial : 0;
+  return PathFunction(path, polynomial) != nullptr && CpuSupports(path);
 }
 
 CrcPath BestCrcPath() {
-  static const CrcPath best = DetectBestPath();
-  return best;
+  for (CrcPath path :
+       {CrcPath::kClmulAvx512, CrcPath::kClmulAvx2, CrcPath::kClmul, CrcPath::kPmull})
+    if (CrcPathAvailable(path)) return path;
+  return CrcPath::kSlicing;
 }
 
 CrcPath ActiveCrcPath() {
   const std::uint8_t path = active_path.load(std::memory_order_relaxed);
-  return path == kUndecided ? BestCrcPath() : static_cast<CrcPath>(path);
+  return path == kFastest ? BestCrcPath() : static_cast<CrcPath>(path);
 }
 
 bool ForceCrcPath(CrcPath path) {
   if (!CrcPathAvailable(path)) return false;
-  Activate(path);
+  active_path.store(static_cast<std::uint8_t>(path), std::memory_order_relaxed);
   return true;
 }
 
 void ResetCrcPath() {
-  Activate(BestCrcPath());
+  active_path.store(kFastest, std::memory_order_relaxed);
+}
+
+void RedetectCrcPaths() {
+  crc_internal::DetectCpu();
+  ResetCrcPath();
 }
 
 namespace crc_internal {
 
-UpdateFunction ActiveUpdateFunction() {
-  return active_update.load(std::memory_order_relaxed);
+void ChoosePath(CrcEngine& engine) {
+  const std::uint8_t forced = active_path.load(std::memory_order_relaxed);
+  CrcPath path = static_cast<CrcPath>(forced);
+  if (forced == kFastest || !CrcPathServes(path, engine.polynomial)) {
+    path = BestCrcPath();
+    const CrcPath dedicated = DedicatedPathBeside(path);
+    if (CrcPathAvailable(dedicated) && CrcPathServes(dedicated, engine.polynomial))
+      path = dedicated;
+  }
+  engine.path = path;
+  engine.update = PathFunction(path, engine.polynomial);
 }
 
 }  // namespace crc_internal
