@@ -9,17 +9,6 @@
 namespace morvane::crc_internal {
 namespace {
 
-// Product of two polynomials reflected in 32 bits, mod P. Horner's rule from
-// the high-degree end of a (bit 0): multiply by x, add b where a has a term.
-std::uint32_t MultiplyMod(std::uint32_t polynomial, std::uint32_t a, std::uint32_t b) {
-  std::uint32_t product = 0;
-  for (int bit = 0; bit < 32; ++bit) {
-    product = (product >> 1) ^ ((product & 1) ? polynomial : 0);  // times x
-    if (a & (1u << bit)) product ^= b;
-  }
-  return product;
-}
-
 std::uint64_t ReverseBits(std::uint64_t value, int width) {
   std::uint64_t reversed = 0;
   for (int i = 0; i < width; ++i) reversed |= ((value >> i) & 1) << (width - 1 - i);
@@ -57,16 +46,6 @@ std::uint64_t BarrettQuotient(std::uint32_t polynomial) {
 }
 
 }  // namespace
-
-std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n) {
-  std::uint32_t result = 0x80000000u;  // x^0
-  std::uint32_t square = 0x40000000u;  // x^1, x^2, x^4, ...
-  for (; n != 0; n >>= 1) {
-    if (n & 1) result = MultiplyMod(polynomial, result, square);
-    square = MultiplyMod(polynomial, square, square);
-  }
-  return result;
-}
 
 void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   engine.polynomial = polynomial;
@@ -106,7 +85,9 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   fold.by_256 = FoldBy(polynomial, 256);
   fold.by_384 = FoldBy(polynomial, 384);
   fold.by_512 = FoldBy(polynomial, 512);
+  fold.by_768 = FoldBy(polynomial, 768);
   fold.by_1024 = FoldBy(polynomial, 1024);
+  fold.by_1536 = FoldBy(polynomial, 1536);
   fold.by_2048 = FoldBy(polynomial, 2048);
   // A value reflected in 32 bits becomes the same value reflected in 33 bits
   // by one shift to the left.
@@ -141,7 +122,9 @@ UpdateFunction PathFunction(CrcPath path, std::uint32_t polynomial) {
     case CrcPath::kClmulAvx2:
       return crc_internal::UpdateFold256;
     case CrcPath::kClmulAvx512:
-      return crc_internal::UpdateFold512;
+      return polynomial == kCastagnoliPolynomial && crc_internal::Cpu().crc32_sse42
+                 ? crc_internal::UpdateFold512Crc32c
+                 : crc_internal::UpdateFold512;
     case CrcPath::kCrc32Sse42:
       return crc_internal::UpdateCrc32Sse42;
 #endif
@@ -179,10 +162,17 @@ bool CpuSupports(CrcPath path) {
   return false;
 }
 
-// A dedicated instruction the general path gives way to for its polynomial,
-// where it was measured faster than that path's folding.
+// A dedicated instruction the general path gives way to for its polynomials,
+// where it was measured faster than that path's folding: on x86-64 the crc32
+// instruction beats 128-bit folding at every size, and 256-bit folding at
+// every size up to 1 MiB (and matches it beyond); the 512-bit folding takes
+// the instruction only for short inputs (UpdateFold512Crc32c). On ARM64 the
+// instructions are taken wherever they exist (not measured here: no machine).
 CrcPath DedicatedPathBeside(CrcPath general) {
   switch (general) {
+    case CrcPath::kClmul:
+    case CrcPath::kClmulAvx2:
+      return CrcPath::kCrc32Sse42;
     case CrcPath::kPmull:
     case CrcPath::kSlicing:
       return CrcPath::kCrc32Arm;

@@ -42,8 +42,10 @@ struct FoldConstants {
   FoldPair by_128;  // one 16-byte block
   FoldPair by_256;
   FoldPair by_384;
-  FoldPair by_512;           // four 16-byte blocks (or one 64-byte vector)
-  FoldPair by_1024;          // four 32-byte vectors
+  FoldPair by_512;  // four 16-byte blocks (or one 64-byte vector)
+  FoldPair by_768;
+  FoldPair by_1024;  // four 32-byte vectors
+  FoldPair by_1536;
   FoldPair by_2048;          // four 64-byte vectors
   std::uint64_t x96;         // x^96 mod P, reflected in 33 bits
   std::uint64_t x64;         // x^64 mod P, reflected in 33 bits
@@ -77,8 +79,27 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial);
 // polynomial, otherwise the fastest for it.
 void ChoosePath(CrcEngine& engine);
 
+// Product of two polynomials reflected in 32 bits, mod P. Horner's rule from
+// the high-degree end of a (bit 0): multiply by x, add b where a has a term.
+constexpr std::uint32_t MultiplyMod(std::uint32_t polynomial, std::uint32_t a, std::uint32_t b) {
+  std::uint32_t product = 0;
+  for (int bit = 0; bit < 32; ++bit) {
+    product = (product >> 1) ^ ((product & 1) ? polynomial : 0);  // times x
+    if (a & (1u << bit)) product ^= b;
+  }
+  return product;
+}
+
 // x^n mod P, reflected in 32 bits.
-std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n);
+constexpr std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n) {
+  std::uint32_t result = 0x80000000u;  // x^0
+  std::uint32_t square = 0x40000000u;  // x^1, x^2, x^4, ...
+  for (; n != 0; n >>= 1) {
+    if (n & 1) result = MultiplyMod(polynomial, result, square);
+    square = MultiplyMod(polynomial, square, square);
+  }
+  return result;
+}
 
 std::uint32_t UpdateByteTable(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
                               std::size_t length);
@@ -106,6 +127,10 @@ std::uint32_t UpdateFold256(const CrcEngine& engine, std::uint32_t crc, const un
                             std::size_t length);
 std::uint32_t UpdateFold512(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
                             std::size_t length);
+// For 82F63B78 with SSE4.2: the crc32 instruction for short inputs, the
+// 512-bit folding for the others.
+std::uint32_t UpdateFold512Crc32c(const CrcEngine& engine, std::uint32_t crc,
+                                  const unsigned char* data, std::size_t length);
 // The crc32 instruction, for 82F63B78 only.
 std::uint32_t UpdateCrc32Sse42(const CrcEngine& engine, std::uint32_t crc,
                                const unsigned char* data, std::size_t length);

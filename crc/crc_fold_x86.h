@@ -56,8 +56,10 @@ MORVANE_FOLD_TARGET inline __m128i Fold128(__m128i x, __m128i k, __m128i data) {
 struct Vector128 {
   using Type = __m128i;
   static constexpr std::size_t kBytes = 16;
-  static constexpr FoldPair FoldConstants::*kByOne = &FoldConstants::by_128;
-  static constexpr FoldPair FoldConstants::*kByFour = &FoldConstants::by_512;
+  // The factors that move a vector forward by one, two, three and four vectors.
+  static constexpr FoldPair FoldConstants::*kBy[4] = {
+      &FoldConstants::by_128, &FoldConstants::by_256, &FoldConstants::by_384,
+      &FoldConstants::by_512};
   static constexpr std::size_t kPrefetchDistance = 0;  // none
 
   MORVANE_FOLD_TARGET static Type Load(const unsigned char* p) {
@@ -100,7 +102,8 @@ MORVANE_FOLD_TARGET inline std::uint32_t Finish(const CrcEngine& engine, __m128i
                                                 const unsigned char* data, std::size_t length) {
   const __m128i by_128 = Factors128(engine.fold.by_128);
   for (; length >= 16; data += 16, length -= 16) x = Fold128(x, by_128, Vector128::Load(data));
-  return UpdateSlicing(engine, Reduce(engine.fold, x), data, length);
+  const std::uint32_t crc = Reduce(engine.fold, x);
+  return length == 0 ? crc : UpdateSlicing(engine, crc, data, length);
 }
 
 template <class V>
@@ -124,7 +127,7 @@ MORVANE_FOLD_TARGET std::uint32_t FoldUpdate(const CrcEngine& engine, std::uint3
   Type x3 = V::Load(data + 3 * kVector);
   data += kStride;
   length -= kStride;
-  const Type by_four = V::Factors(engine.fold.*V::kByFour);
+  const Type by_four = V::Factors(engine.fold.*V::kBy[3]);
   if constexpr (V::kPrefetchDistance != 0) {
     // Over long stretches, asking for the lines a few kilobytes ahead keeps
     // more reads from memory in flight than the hardware prefetcher alone does.
@@ -144,10 +147,12 @@ MORVANE_FOLD_TARGET std::uint32_t FoldUpdate(const CrcEngine& engine, std::uint3
     x2 = V::Fold(x2, by_four, V::Load(data + 2 * kVector));
     x3 = V::Fold(x3, by_four, V::Load(data + 3 * kVector));
   }
-  const Type by_one = V::Factors(engine.fold.*V::kByOne);
-  Type x = V::Fold(x0, by_one, x1);
-  x = V::Fold(x, by_one, x2);
-  x = V::Fold(x, by_one, x3);
+  // The four accumulators onto the last one, each moved by its own distance:
+  // the products do not wait for one another.
+  const Type by_one = V::Factors(engine.fold.*V::kBy[0]);
+  Type x = V::Fold(x0, V::Factors(engine.fold.*V::kBy[2]), x3);
+  x = V::Fold(x1, V::Factors(engine.fold.*V::kBy[1]), x);
+  x = V::Fold(x2, by_one, x);
   if constexpr (kVector > 16) {
     for (; length >= kVector; data += kVector, length -= kVector)
       x = V::Fold(x, by_one, V::Load(data));

@@ -12,8 +12,9 @@ namespace {
 struct Vector256 {
   using Type = __m256i;
   static constexpr std::size_t kBytes = 32;
-  static constexpr FoldPair FoldConstants::*kByOne = &FoldConstants::by_256;
-  static constexpr FoldPair FoldConstants::*kByFour = &FoldConstants::by_1024;
+  static constexpr FoldPair FoldConstants::*kBy[4] = {
+      &FoldConstants::by_256, &FoldConstants::by_512, &FoldConstants::by_768,
+      &FoldConstants::by_1024};
   static constexpr std::size_t kPrefetchDistance = 4096;
 
   MORVANE_FOLD_TARGET static Type Load(const unsigned char* p) {

@@ -12,8 +12,9 @@ namespace {
 struct Vector512 {
   using Type = __m512i;
   static constexpr std::size_t kBytes = 64;
-  static constexpr FoldPair FoldConstants::*kByOne = &FoldConstants::by_512;
-  static constexpr FoldPair FoldConstants::*kByFour = &FoldConstants::by_2048;
+  static constexpr FoldPair FoldConstants::*kBy[4] = {
+      &FoldConstants::by_512, &FoldConstants::by_1024, &FoldConstants::by_1536,
+      &FoldConstants::by_2048};
   static constexpr std::size_t kPrefetchDistance = 4096;
 
   MORVANE_FOLD_TARGET static Type Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
@@ -51,6 +52,16 @@ struct Vector512 {
 
 MORVANE_FOLD_TARGET std::uint32_t UpdateFold512(const CrcEngine& engine, std::uint32_t crc,
                                                 const unsigned char* data, std::size_t length) {
+  return FoldUpdate<Vector512>(engine, crc, data, length);
+}
+
+MORVANE_FOLD_TARGET std::uint32_t UpdateFold512Crc32c(const CrcEngine& engine, std::uint32_t crc,
+                                                      const unsigned char* data,
+                                                      std::size_t length) {
+  // Below this the crc32 instruction's chains finish before the folding has
+  // paid for its set-up and reduction.
+  constexpr std::size_t kInstructionBelow = 512;
+  if (length < kInstructionBelow) return UpdateCrc32Sse42(engine, crc, data, length);
   return FoldUpdate<Vector512>(engine, crc, data, length);
 }
 

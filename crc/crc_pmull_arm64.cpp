@@ -55,7 +55,8 @@ MORVANE_PMULL_TARGET std::uint32_t Reduce(const FoldConstants& fold, Lane a) {
 MORVANE_PMULL_TARGET std::uint32_t Finish(const CrcEngine& engine, Lane x,
                                           const unsigned char* data, std::size_t length) {
   for (; length >= 16; data += 16, length -= 16) x = Fold(x, engine.fold.by_128, Load(data));
-  return UpdateSlicing(engine, Reduce(engine.fold, x), data, length);
+  const std::uint32_t crc = Reduce(engine.fold, x);
+  return length == 0 ? crc : UpdateSlicing(engine, crc, data, length);
 }
 
 }  // namespace
@@ -78,10 +79,10 @@ MORVANE_PMULL_TARGET std::uint32_t UpdatePmull(const CrcEngine& engine, std::uin
     x2 = Fold(x2, by_512, Load(data + 32));
     x3 = Fold(x3, by_512, Load(data + 48));
   }
-  const FoldPair& by_128 = engine.fold.by_128;
-  Lane x = Fold(x0, by_128, x1);
-  x = Fold(x, by_128, x2);
-  x = Fold(x, by_128, x3);
+  // The four accumulators onto the last one, each moved by its own distance.
+  Lane x = Fold(x0, engine.fold.by_384, x3);
+  x = Fold(x1, engine.fold.by_256, x);
+  x = Fold(x2, engine.fold.by_128, x);
   return Finish(engine, x, data, length);
 }
 

@@ -69,10 +69,15 @@ class CrcCalculator {
 
   // The complemented CRC of a block of memory, as FileCrc gives for a file
   // holding those bytes.
-  std::uint32_t MemoryCrc(const void* data, std::size_t length) const;
+  std::uint32_t MemoryCrc(const void* data, std::size_t length) const {
+    return ~Update(kStartValue, data, length);
+  }
   // Continues a running value (not complemented) over more bytes; a CRC of
   // data given in pieces is ~Update(...Update(kStartValue, piece1)..., pieceN).
-  std::uint32_t Update(std::uint32_t running, const void* data, std::size_t length) const;
+  // Inline, so that a short input costs one indirect call into the path.
+  std::uint32_t Update(std::uint32_t running, const void* data, std::size_t length) const {
+    return update_(*engine_, running, static_cast<const unsigned char*>(data), length);
+  }
 
   // The byte table: entry i is the register after byte i from a register of 0.
   std::span<const std::uint32_t, 256> Table() const;
@@ -84,6 +89,9 @@ class CrcCalculator {
     unsigned char bytes[kBufferSize];
   };
   std::unique_ptr<crc_internal::CrcEngine> engine_;
+  // The engine's path function, chosen when it was built.
+  std::uint32_t (*update_)(const crc_internal::CrcEngine& engine, std::uint32_t crc,
+                           const unsigned char* data, std::size_t length);
   std::unique_ptr<Buffer> buffer_;
   std::uint32_t stored_value_ = 0;  // kept for callers that read it; nothing here sets it
   std::uint32_t progress_step_ = 0;
