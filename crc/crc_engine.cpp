@@ -29,20 +29,21 @@ FoldPair FoldBy(std::uint32_t polynomial, unsigned distance) {
   return {FoldFactor(polynomial, distance + 64), FoldFactor(polynomial, distance)};
 }
 
-// floor(x^64 / P) by long division, in normal bit order (bit d is x^d).
+// floor(x^96 / P) - x^64 by long division, in normal bit order (bit d is x^d):
+// the quotient has degree 64, and its x^64 term leaves the 64-bit register.
 std::uint64_t BarrettQuotient(std::uint32_t polynomial) {
   const std::uint64_t divisor = (std::uint64_t{1} << 32) | ReverseBits(polynomial, 32);
   std::uint64_t remainder = 0;
   std::uint64_t quotient = 0;
-  for (int degree = 64; degree >= 0; --degree) {
-    remainder = (remainder << 1) | (degree == 64 ? 1 : 0);
+  for (int degree = 96; degree >= 0; --degree) {
+    remainder = (remainder << 1) | (degree == 96 ? 1 : 0);
     quotient <<= 1;
     if (remainder & (std::uint64_t{1} << 32)) {
       remainder ^= divisor;
       quotient |= 1;
     }
   }
-  return quotient;  // degree 32
+  return quotient;
 }
 
 }  // namespace
@@ -92,8 +93,7 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   // A value reflected in 32 bits becomes the same value reflected in 33 bits
   // by one shift to the left.
   fold.x96 = std::uint64_t{XPowerMod(polynomial, 96)} << 1;
-  fold.x64 = std::uint64_t{XPowerMod(polynomial, 64)} << 1;
-  fold.barrett_mu = ReverseBits(BarrettQuotient(polynomial), 33);
+  fold.barrett_mu = ReverseBits(BarrettQuotient(polynomial), 64);
   fold.polynomial = (std::uint64_t{polynomial} << 1) | 1;
   ChoosePath(engine);
 }

@@ -48,8 +48,7 @@ struct FoldConstants {
   FoldPair by_1536;
   FoldPair by_2048;          // four 64-byte vectors
   std::uint64_t x96;         // x^96 mod P, reflected in 33 bits
-  std::uint64_t x64;         // x^64 mod P, reflected in 33 bits
-  std::uint64_t barrett_mu;  // floor(x^64 / P), reflected in 33 bits
+  std::uint64_t barrett_mu;  // floor(x^96 / P) - x^64, reflected in 64 bits
   std::uint64_t polynomial;  // P itself (degree 32), reflected in 33 bits
 };
 

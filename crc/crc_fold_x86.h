@@ -78,22 +78,21 @@ struct Vector128 {
 
 // The register for an accumulator A (reflected in 128 bits): A x^32 mod P.
 MORVANE_FOLD_TARGET inline std::uint32_t Reduce(const FoldConstants& fold, __m128i a) {
-  const __m128i low_dword = _mm_set_epi32(0, 0, 0, -1);
-  const __m128i powers =
-      _mm_set_epi64x(static_cast<long long>(fold.x64), static_cast<long long>(fold.x96));
+  const __m128i constants =
+      _mm_set_epi64x(static_cast<long long>(fold.barrett_mu), static_cast<long long>(fold.x96));
   // A x^32 = A_high x^96 + A_low x^32: the high half times (x^96 mod P) plus the
-  // low half, which read in 96 bits already stands for A_low x^32. 96 bits.
-  const __m128i v = _mm_xor_si128(_mm_clmulepi64_si128(a, powers, 0x00), _mm_srli_si128(a, 8));
-  // V = V_high x^64 + V_low, V_high 32 bits: V_high (x^64 mod P) + V_low. 64 bits.
-  const __m128i w = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(v, low_dword), powers, 0x10),
-                                  _mm_srli_si128(v, 4));
-  // Barrett: quotient q = floor(W_high mu / x^32), remainder W + q P; its low
-  // 32 coefficients are bits 32..63.
-  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(fold.polynomial),
-                                         static_cast<long long>(fold.barrett_mu));
-  const __m128i t = _mm_clmulepi64_si128(_mm_and_si128(w, low_dword), barrett, 0x00);
-  const __m128i qp = _mm_clmulepi64_si128(_mm_and_si128(t, low_dword), barrett, 0x10);
-  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(w, qp), 1));
+  // low half, which read in 96 bits already stands for A_low x^32. V, 96 bits.
+  const __m128i v = _mm_xor_si128(_mm_clmulepi64_si128(a, constants, 0x00), _mm_srli_si128(a, 8));
+  // Barrett: V = V_top x^32 + V_low; its quotient by P is
+  // q = floor(V_top floor(x^96 / P) / x^64) = V_top + floor(V_top mu / x^64),
+  // mu = floor(x^96 / P) - x^64. V_top is the low quadword of v; the product
+  // (127 bits) has its top 63 coefficients one bit below q's places.
+  const __m128i t = _mm_clmulepi64_si128(v, constants, 0x10);
+  const __m128i q = _mm_xor_si128(v, _mm_slli_epi64(t, 1));
+  // The remainder V + q P: its low 32 coefficients are bits 64..95.
+  const __m128i qp =
+      _mm_clmulepi64_si128(q, _mm_cvtsi64_si128(static_cast<long long>(fold.polynomial)), 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 2));
 }
 
 // Folds the remaining 16-byte blocks into the accumulator x, reduces it to a

@@ -38,18 +38,14 @@ MORVANE_PMULL_TARGET inline Lane ShiftDown(Lane x) {
   return vreinterpretq_u64_u8(vextq_u8(vreinterpretq_u8_u64(x), vdupq_n_u8(0), kBytes));
 }
 
-MORVANE_PMULL_TARGET inline std::uint64_t LowDword(Lane x) {
-  return vgetq_lane_u64(x, 0) & 0xFFFFFFFFu;
-}
-
 // The register for an accumulator A (reflected in 128 bits): A x^32 mod P, as
-// in crc_fold_x86.h: two folds down to 64 bits and a Barrett step.
+// in crc_fold_x86.h: one fold down to 96 bits and a Barrett step.
 MORVANE_PMULL_TARGET std::uint32_t Reduce(const FoldConstants& fold, Lane a) {
   const Lane v = veorq_u64(Multiply(vgetq_lane_u64(a, 0), fold.x96), ShiftDown<8>(a));
-  const Lane w = veorq_u64(Multiply(LowDword(v), fold.x64), ShiftDown<4>(v));
-  const Lane t = Multiply(LowDword(w), fold.barrett_mu);
-  const Lane qp = Multiply(LowDword(t), fold.polynomial);
-  return vgetq_lane_u32(vreinterpretq_u32_u64(veorq_u64(w, qp)), 1);
+  const std::uint64_t top = vgetq_lane_u64(v, 0);
+  const std::uint64_t q = top ^ (vgetq_lane_u64(Multiply(top, fold.barrett_mu), 0) << 1);
+  const Lane qp = Multiply(q, fold.polynomial);
+  return vgetq_lane_u32(vreinterpretq_u32_u64(veorq_u64(v, qp)), 2);
 }
 
 MORVANE_PMULL_TARGET std::uint32_t Finish(const CrcEngine& engine, Lane x,
