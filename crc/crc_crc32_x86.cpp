@@ -4,7 +4,8 @@
 // run side by side over neighbouring stretches; at the end of each block of
 // three stretches they are joined with carry-less products: the register of a
 // stretch times x^(8 n) for the n bytes after it, reduced by the crc32
-// instruction itself. Long stretches first, shorter ones for what remains,
+// instruction itself. Long stretches first, shorter ones for what remains
+// (down to 16 bytes, where the join still costs less than the steps it saves),
 // then one chain.
 #include "crc_engine.h"
 
@@ -78,6 +79,7 @@ MORVANE_TARGET_CRC32 std::uint32_t UpdateCrc32Sse42(const CrcEngine&, std::uint3
   crc = ThreeChains<1024, false>(crc, data, length);
   crc = ThreeChains<128, false>(crc, data, length);
   crc = ThreeChains<32, false>(crc, data, length);
+  crc = ThreeChains<16, false>(crc, data, length);
   std::uint64_t c = crc;
   for (; length >= 8; data += 8, length -= 8) c = _mm_crc32_u64(c, Load64(data));
   crc = static_cast<std::uint32_t>(c);
