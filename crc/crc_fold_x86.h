@@ -60,7 +60,7 @@ struct Vector128 {
   static constexpr FoldPair FoldConstants::*kBy[4] = {
       &FoldConstants::by_128, &FoldConstants::by_256, &FoldConstants::by_384,
       &FoldConstants::by_512};
-  static constexpr std::size_t kPrefetchDistance = 0;  // none
+  static constexpr std::size_t kPrefetchDistance = 4096;
 
   MORVANE_FOLD_TARGET static Type Load(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
