@@ -10,8 +10,6 @@
 namespace morvane {
 namespace {
 
-constexpr std::uint32_t kStandardPolynomial = 0xEDB88320;
-
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -57,7 +55,7 @@ CheckExitCode CheckFile(const ShortText& file_name, const std::string& value_arg
   std::uint32_t computed = 0;
   bool read_whole_file = false;
   {
-    CrcCalculator calculator(kStandardPolynomial);
+    CrcCalculator calculator(CrcCalculator::kStandardPolynomial);
     computed = calculator.FileCrc(file_name);
     read_whole_file = calculator.LastReadComplete();
   }
