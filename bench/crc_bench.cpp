@@ -120,13 +120,19 @@ void ReadBlocks(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (CrcPath path : morvane::kAllCrcPaths) {
-    const std::string name = "MemoryCrc/" + std::string(morvane::CrcPathName(path));
+    // A dedicated instruction is measured on its own polynomial.
+    const std::uint32_t polynomial =
+        morvane::CrcPathServes(path, CrcCalculator::kStandardPolynomial)
+            ? CrcCalculator::kStandardPolynomial
+            : 0x82F63B78u;
+    char name[64];
+    std::snprintf(name, sizeof name, "MemoryCrc/%s/%08X",
+                  std::string(morvane::CrcPathName(path)).c_str(), polynomial);
     if (!morvane::CrcPathAvailable(path)) {
-      std::fprintf(stderr, "skipped %s: this CPU lacks it\n", name.c_str());
+      std::fprintf(stderr, "skipped %s: not built for this machine, or this CPU lacks it\n", name);
       continue;
     }
-    auto* bench = benchmark::RegisterBenchmark(name.c_str(), MemoryCrc, path,
-                                               CrcCalculator::kStandardPolynomial);
+    auto* bench = benchmark::RegisterBenchmark(name, MemoryCrc, path, polynomial);
     bench->RangeMultiplier(8)->Range(64, static_cast<std::int64_t>(kLargest));
     bench->Arg(10240);  // one FileCrc block
   }
@@ -142,7 +148,10 @@ int main(int argc, char** argv) {
   constexpr auto kFileLength = static_cast<std::int64_t>(kLargest);
   benchmark::RegisterBenchmark("ReadBlocks/cached", ReadBlocks)->Arg(kFileLength);
   for (CrcPath path : morvane::kAllCrcPaths) {
-    if (path == CrcPath::kByteTable || !morvane::CrcPathAvailable(path)) continue;
+    // FileCrc computes the standard polynomial.
+    if (path == CrcPath::kByteTable || !morvane::CrcPathAvailable(path) ||
+        !morvane::CrcPathServes(path, CrcCalculator::kStandardPolynomial))
+      continue;
     const std::string name = "FileCrc/cached/" + std::string(morvane::CrcPathName(path));
     benchmark::RegisterBenchmark(name.c_str(), FileCrc, path)->Arg(kFileLength);
   }

@@ -5,10 +5,13 @@
 #include <morvane/support/datetime.h>
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/file.h>
+#include <morvane/support/platform/file_state.h>
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/replacement.h>
 #include <morvane/support/startup.h>
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,11 +65,16 @@ void WriteChecksumFile(ShortText name) {
   const ShortText program = name + kProgramExtension;
   const ShortText overlay = name + kOverlayExtension;
 
-  TextFile checksum_file;
-  AssignText(checksum_file, name + kChecksumExtension);
-  RewriteText(checksum_file);
-  if (IoResult() != kIoOk) return;
+  // The old record stays untouched, and locked, until the new one is complete on
+  // the disk and takes its place; leaving early (a failure, an exception from the
+  // digest) removes what was begun.
+  ReplacementFile checksum_file;
+  // While an I/O error is pending no file is created, as by any file operation.
+  if (IoResult() != kIoOk || !BeginReplacement(name + kChecksumExtension, checksum_file)) return;
 
+  // The record describes one state of the program: the program read by both
+  // passes must be the one that was there before the first began.
+  const std::optional<FileState> program_before = StateOfNamedFile(program);
   CrcCalculator calculator(kIntegrityPolynomial);
   calculator.progress_flag = true;
   const std::uint32_t crc = calculator.FileCrc(program);
@@ -74,34 +82,35 @@ void WriteChecksumFile(ShortText name) {
   // being written.
   IoResult();
 
-  try {
-    WriteLine(checksum_file, DollarHexText(crc));
-    WriteLine(checksum_file, ProgramSizeLine(program));
-    WriteLine(checksum_file, OverlaySizeLine(overlay));
-    WriteLine(checksum_file, DollarHexText(crc ^ kIntegrityMask));
-    WriteText(checksum_file, "MD5 Checksum = ");
-    WriteLine(checksum_file, Md5Text(Md5OfFile(program)));
-    WriteLine(checksum_file, kRule);
-    // Written in pieces: a long name must not cut the line at 255 characters.
-    WriteText(checksum_file, "This is the checksum for the program: ");
-    WriteText(checksum_file, UpperText(name));
-    WriteLine(checksum_file, ".EXE!");
-    WriteLine(checksum_file, "Do NOT modifiy the program itself as well as the checksum");
-    WriteText(checksum_file, "file! Date and time of creation: ");
-    WriteText(checksum_file, DateText());
-    WriteText(checksum_file, " - ");
-    WriteLine(checksum_file, TimeText());
-    WriteLine(checksum_file, kRule);
-    WriteLine(checksum_file, "");
-    WriteLine(checksum_file, "News and updates of morvane: see the project's web page.");
-  } catch (...) {
-    // The digest failed part-way (a storage fault under the mapped program):
-    // no error stays pending; the file releases itself on the way out.
-    IoResult();
-    throw;
-  }
-  // Errors while writing are not reported; none stays pending.
-  CloseText(checksum_file);
+  std::string record;
+  const auto add_line = [&record](std::string_view line) {
+    record += line;
+    record += "\r\n";
+  };
+  add_line(DollarHexText(crc));
+  add_line(ProgramSizeLine(program));
+  add_line(OverlaySizeLine(overlay));
+  add_line(DollarHexText(crc ^ kIntegrityMask));
+  record += "MD5 Checksum = ";
+  add_line(Md5Text(Md5OfFile(program)));
+  if (StateOfNamedFile(program) != program_before) return;
+  add_line(kRule);
+  // Built in pieces: a long name must not cut the line at 255 characters.
+  record += "This is the checksum for the program: ";
+  record += UpperText(name).view();
+  add_line(".EXE!");
+  add_line("Do NOT modifiy the program itself as well as the checksum");
+  record += "file! Date and time of creation: ";
+  record += DateText().view();
+  record += " - ";
+  add_line(TimeText().view());
+  add_line(kRule);
+  add_line("");
+  add_line("News and updates of morvane: see the project's web page.");
+
+  WriteReplacement(checksum_file, record);
+  // Not reported: a record that cannot be completed leaves the old one in place.
+  CommitReplacement(checksum_file);
   IoResult();
 }
 

@@ -21,6 +21,7 @@ constexpr char kTurningMarks[4] = {'\\', '|', '/', '-'};
 CrcCalculator::CrcCalculator(std::uint32_t polynomial)
     : engine_(std::make_unique<crc_internal::CrcEngine>()), buffer_(std::make_unique<Buffer>()) {
   crc_internal::InitEngine(*engine_, polynomial == 0 ? kStandardPolynomial : polynomial);
+  update_ = engine_->update;
 }
 
 CrcCalculator::~CrcCalculator() = default;
@@ -29,14 +30,8 @@ std::span<const std::uint32_t, 256> CrcCalculator::Table() const {
   return std::span<const std::uint32_t, 256>(engine_->table[0], 256);
 }
 
-std::uint32_t CrcCalculator::Update(std::uint32_t running, const void* data,
-                                    std::size_t length) const {
-  return crc_internal::ActiveUpdateFunction()(*engine_, running,
-                                              static_cast<const unsigned char*>(data), length);
-}
-
-std::uint32_t CrcCalculator::MemoryCrc(const void* data, std::size_t length) const {
-  return ~Update(kStartValue, data, length);
+CrcPath CrcCalculator::Path() const {
+  return engine_->path;
 }
 
 std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
@@ -59,12 +54,11 @@ std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
     // leave its error pending, or the reads below would deliver nothing.
     IoResult();
     AdviseSequential(file);
-    const crc_internal::UpdateFunction update = crc_internal::ActiveUpdateFunction();
     std::uint32_t running = kStartValue;
     // A read that delivers nothing ends the loop: the end of the file, or an
     // error, after which the platform delivers nothing more.
     for (std::size_t count; (count = BlockRead(file, buffer_->bytes, kBufferSize)) != 0;)
-      running = update(*engine_, running, buffer_->bytes, count);
+      running = Update(running, buffer_->bytes, count);
     last_read_complete_ = IoResult() == kIoOk;
     CloseFile(file);
     IoResult();  // a failed close leaves nothing pending either

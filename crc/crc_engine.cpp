@@ -4,19 +4,10 @@
 
 #include <morvane/crc/crc_calculator.h>
 
+#include <atomic>
+
 namespace morvane::crc_internal {
 namespace {
-
-// Product of two polynomials reflected in 32 bits, mod P. Horner's rule from
-// the high-degree end of a (bit 0): multiply by x, add b where a has a term.
-std::uint32_t MultiplyMod(std::uint32_t polynomial, std::uint32_t a, std::uint32_t b) {
-  std::uint32_t product = 0;
-  for (int bit = 0; bit < 32; ++bit) {
-    product = (product >> 1) ^ ((product & 1) ? polynomial : 0);  // times x
-    if (a & (1u << bit)) product ^= b;
-  }
-  return product;
-}
 
 std::uint64_t ReverseBits(std::uint64_t value, int width) {
   std::uint64_t reversed = 0;
@@ -38,35 +29,27 @@ FoldPair FoldBy(std::uint32_t polynomial, unsigned distance) {
   return {FoldFactor(polynomial, distance + 64), FoldFactor(polynomial, distance)};
 }
 
-// floor(x^64 / P) by long division, in normal bit order (bit d is x^d).
+// floor(x^96 / P) - x^64 by long division, in normal bit order (bit d is x^d):
+// the quotient has degree 64, and its x^64 term leaves the 64-bit register.
 std::uint64_t BarrettQuotient(std::uint32_t polynomial) {
   const std::uint64_t divisor = (std::uint64_t{1} << 32) | ReverseBits(polynomial, 32);
   std::uint64_t remainder = 0;
   std::uint64_t quotient = 0;
-  for (int degree = 64; degree >= 0; --degree) {
-    remainder = (remainder << 1) | (degree == 64 ? 1 : 0);
+  for (int degree = 96; degree >= 0; --degree) {
+    remainder = (remainder << 1) | (degree == 96 ? 1 : 0);
     quotient <<= 1;
     if (remainder & (std::uint64_t{1} << 32)) {
       remainder ^= divisor;
       quotient |= 1;
     }
   }
-  return quotient;  // degree 32
+  return quotient;
 }
 
 }  // namespace
 
-std::uint32_t XPowerMod(std::uint32_t polynomial, std::uint64_t n) {
-  std::uint32_t result = 0x80000000u;  // x^0
-  std::uint32_t square = 0x40000000u;  // x^1, x^2, x^4, ...
-  for (; n != 0; n >>= 1) {
-    if (n & 1) result = MultiplyMod(polynomial, result, square);
-    square = MultiplyMod(polynomial, square, square);
-  }
-  return result;
-}
-
 void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
+  engine.polynomial = polynomial;
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ polynomial : c >> 1;
@@ -103,13 +86,16 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   fold.by_256 = FoldBy(polynomial, 256);
   fold.by_384 = FoldBy(polynomial, 384);
   fold.by_512 = FoldBy(polynomial, 512);
+  fold.by_768 = FoldBy(polynomial, 768);
+  fold.by_1024 = FoldBy(polynomial, 1024);
+  fold.by_1536 = FoldBy(polynomial, 1536);
   fold.by_2048 = FoldBy(polynomial, 2048);
   // A value reflected in 32 bits becomes the same value reflected in 33 bits
   // by one shift to the left.
   fold.x96 = std::uint64_t{XPowerMod(polynomial, 96)} << 1;
-  fold.x64 = std::uint64_t{XPowerMod(polynomial, 64)} << 1;
-  fold.barrett_mu = ReverseBits(BarrettQuotient(polynomial), 33);
+  fold.barrett_mu = ReverseBits(BarrettQuotient(polynomial), 64);
   fold.polynomial = (std::uint64_t{polynomial} << 1) | 1;
+  ChoosePath(engine);
 }
 
 }  // namespace morvane::crc_internal
@@ -117,18 +103,88 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
 namespace morvane {
 namespace {
 
-CrcPath DetectBestPath() {
+using crc_internal::UpdateFunction;
+
+constexpr std::uint32_t kCastagnoliPolynomial = 0x82F63B78;
+
+// The update function of a path this build has, for a polynomial it serves;
+// none otherwise.
+UpdateFunction PathFunction(CrcPath path, std::uint32_t polynomial) {
+  if (!CrcPathServes(path, polynomial)) return nullptr;
+  switch (path) {
+    case CrcPath::kByteTable:
+      return crc_internal::UpdateByteTable;
+    case CrcPath::kSlicing:
+      return crc_internal::UpdateSlicing;
 #if MORVANE_CRC_X86_64
-  if (crc_internal::CpuHasClmulAvx512()) return CrcPath::kClmulAvx512;
-  if (crc_internal::CpuHasClmul()) return CrcPath::kClmul;
+    case CrcPath::kClmul:
+      return crc_internal::UpdateFold128;
+    case CrcPath::kClmulAvx2:
+      return crc_internal::UpdateFold256;
+    case CrcPath::kClmulAvx512:
+      return polynomial == kCastagnoliPolynomial && crc_internal::Cpu().crc32_sse42
+                 ? crc_internal::UpdateFold512Crc32c
+                 : crc_internal::UpdateFold512;
+    case CrcPath::kCrc32Sse42:
+      return crc_internal::UpdateCrc32Sse42;
 #endif
-  return CrcPath::kSlicing;
+#if MORVANE_CRC_ARM64
+    case CrcPath::kPmull:
+      return crc_internal::UpdatePmull;
+    case CrcPath::kCrc32Arm:
+      return polynomial == kCastagnoliPolynomial ? crc_internal::UpdateCrc32cArm
+                                                 : crc_internal::UpdateCrc32Arm;
+#endif
+    default:
+      return nullptr;
+  }
 }
 
-CrcPath& ActivePathSlot() {
-  static CrcPath path = BestCrcPath();
-  return path;
+bool CpuSupports(CrcPath path) {
+  const crc_internal::CpuFeatures& cpu = crc_internal::Cpu();
+  switch (path) {
+    case CrcPath::kByteTable:
+    case CrcPath::kSlicing:
+      return true;
+    case CrcPath::kClmul:
+      return cpu.clmul;
+    case CrcPath::kClmulAvx2:
+      return cpu.clmul_avx2;
+    case CrcPath::kClmulAvx512:
+      return cpu.clmul_avx512;
+    case CrcPath::kCrc32Sse42:
+      return cpu.crc32_sse42;
+    case CrcPath::kPmull:
+      return cpu.pmull;
+    case CrcPath::kCrc32Arm:
+      return cpu.crc32_arm;
+  }
+  return false;
 }
+
+// A dedicated instruction the general path gives way to for its polynomials,
+// where it was measured faster than that path's folding: on x86-64 the crc32
+// instruction beats 128-bit folding at every size, and 256-bit folding at
+// every size up to 1 MiB (and matches it beyond); the 512-bit folding takes
+// the instruction only for short inputs (UpdateFold512Crc32c). On ARM64 the
+// instructions are taken wherever they exist (not measured here: no machine).
+CrcPath DedicatedPathBeside(CrcPath general) {
+  switch (general) {
+    case CrcPath::kClmul:
+    case CrcPath::kClmulAvx2:
+      return CrcPath::kCrc32Sse42;
+    case CrcPath::kPmull:
+    case CrcPath::kSlicing:
+      return CrcPath::kCrc32Arm;
+    default:
+      return general;
+  }
+}
+
+// The path in use for calculators built from now on: the fastest (kFastest),
+// or the one forced.
+constexpr std::uint8_t kFastest = 0xFF;
+std::atomic<std::uint8_t> active_path{kFastest};
 
 }  // namespace
 
@@ -140,69 +196,79 @@ std::string_view CrcPathName(CrcPath path) {
       return "slicing";
     case CrcPath::kClmul:
       return "clmul";
+    case CrcPath::kClmulAvx2:
+      return "clmul-avx2";
     case CrcPath::kClmulAvx512:
       return "clmul-avx512";
+    case CrcPath::kCrc32Sse42:
+      return "crc32-sse42";
+    case CrcPath::kPmull:
+      return "pmull";
+    case CrcPath::kCrc32Arm:
+      return "crc32-arm";
   }
   return "unknown";
 }
 
-bool CrcPathAvailable(CrcPath path) {
+bool CrcPathServes(CrcPath path, std::uint32_t polynomial) {
   switch (path) {
-    case CrcPath::kByteTable:
-    case CrcPath::kSlicing:
+    case CrcPath::kCrc32Sse42:
+      return polynomial == kCastagnoliPolynomial;
+    case CrcPath::kCrc32Arm:
+      return polynomial == kCastagnoliPolynomial ||
+             polynomial == CrcCalculator::kStandardPolynomial;
+    default:
       return true;
-#if MORVANE_CRC_X86_64
-    case CrcPath::kClmul:
-      return crc_internal::CpuHasClmul();
-    case CrcPath::kClmulAvx512:
-      return crc_internal::CpuHasClmulAvx512();
-#else
-    case CrcPath::kClmul:
-    case CrcPath::kClmulAvx512:
-      return false;
-#endif
   }
-  return false;
+}
+
+bool CrcPathAvailable(CrcPath path) {
+  // Any polynomial the path serves tells whether this build has it.
+  const std::uint32_t polynomial =
+      CrcPathServes(path, kCastagnoliPolynomial) ? kCastagnoliPolynomial : 0;
+  return PathFunction(path, polynomial) != nullptr && CpuSupports(path);
 }
 
 CrcPath BestCrcPath() {
-  static const CrcPath best = DetectBestPath();
-  return best;
+  for (CrcPath path :
+       {CrcPath::kClmulAvx512, CrcPath::kClmulAvx2, CrcPath::kClmul, CrcPath::kPmull})
+    if (CrcPathAvailable(path)) return path;
+  return CrcPath::kSlicing;
 }
 
 CrcPath ActiveCrcPath() {
-  return ActivePathSlot();
+  const std::uint8_t path = active_path.load(std::memory_order_relaxed);
+  return path == kFastest ? BestCrcPath() : static_cast<CrcPath>(path);
 }
 
 bool ForceCrcPath(CrcPath path) {
   if (!CrcPathAvailable(path)) return false;
-  ActivePathSlot() = path;
+  active_path.store(static_cast<std::uint8_t>(path), std::memory_order_relaxed);
   return true;
 }
 
 void ResetCrcPath() {
-  ActivePathSlot() = BestCrcPath();
+  active_path.store(kFastest, std::memory_order_relaxed);
+}
+
+void RedetectCrcPaths() {
+  crc_internal::DetectCpu();
+  ResetCrcPath();
 }
 
 namespace crc_internal {
 
-UpdateFunction ActiveUpdateFunction() {
-  switch (ActiveCrcPath()) {
-    case CrcPath::kByteTable:
-      return UpdateByteTable;
-    case CrcPath::kSlicing:
-      return UpdateSlicing;
-#if MORVANE_CRC_X86_64
-    case CrcPath::kClmul:
-      return UpdateClmul;
-    case CrcPath::kClmulAvx512:
-      return UpdateClmulAvx512;
-#else
-    default:
-      break;
-#endif
+void ChoosePath(CrcEngine& engine) {
+  const std::uint8_t forced = active_path.load(std::memory_order_relaxed);
+  CrcPath path = static_cast<CrcPath>(forced);
+  if (forced == kFastest || !CrcPathServes(path, engine.polynomial)) {
+    path = BestCrcPath();
+    const CrcPath dedicated = DedicatedPathBeside(path);
+    if (CrcPathAvailable(dedicated) && CrcPathServes(dedicated, engine.polynomial))
+      path = dedicated;
   }
-  return UpdateSlicing;
+  engine.path = path;
+  engine.update = PathFunction(path, engine.polynomial);
 }
 
 }  // namespace crc_internal

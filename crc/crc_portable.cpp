@@ -1,13 +1,9 @@
 // The portable paths. The byte table takes one lookup per byte. Slicing looks
 // up eight or sixteen bytes at once in tables derived from the byte table; so
 // that the lookups of one step need not wait for the previous step, four
-// streams over neighbouring stretches run side by side and are joined at the
-// end of each block: the register of one stretch, moved over the zero bytes of
-// the next stretch (the shift table), plus the register of that next stretch.
-#include <bit>
-#include <cstring>
-
-#include "crc_engine.h"
+// streams over neighbouring stretches run side by side (crc_streams.h).
+#define MORVANE_STREAMS_TARGET
+#include "crc_streams.h"
 
 namespace morvane::crc_internal {
 namespace {
@@ -19,22 +15,10 @@ inline std::uint32_t LoadLittleEndian32(const unsigned char* p) {
   return value;
 }
 
-inline std::uint64_t LoadLittleEndian64(const unsigned char* p) {
-  std::uint64_t value;
-  std::memcpy(&value, p, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-  return value;
-}
-
 // The register after eight bytes w (the register already added into the low four).
 inline std::uint32_t SliceBy8(const std::uint32_t (&t)[kSlices][256], std::uint64_t w) {
   return t[7][w & 0xFF] ^ t[6][(w >> 8) & 0xFF] ^ t[5][(w >> 16) & 0xFF] ^ t[4][(w >> 24) & 0xFF] ^
          t[3][(w >> 32) & 0xFF] ^ t[2][(w >> 40) & 0xFF] ^ t[1][(w >> 48) & 0xFF] ^ t[0][w >> 56];
-}
-
-inline std::uint32_t Shift(const CrcEngine& engine, std::uint32_t crc) {
-  return engine.shift[0][crc & 0xFF] ^ engine.shift[1][(crc >> 8) & 0xFF] ^
-         engine.shift[2][(crc >> 16) & 0xFF] ^ engine.shift[3][crc >> 24];
 }
 
 std::uint32_t SliceBy16(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
@@ -66,21 +50,16 @@ std::uint32_t UpdateByteTable(const CrcEngine& engine, std::uint32_t crc, const 
 
 std::uint32_t UpdateSlicing(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
                             std::size_t length) {
-  static_assert(kStreams == 4, "the loop below runs four streams");
-  constexpr std::size_t kBlock = kStreams * kStreamStretch;
-  const auto& t = engine.table;
-  for (; length >= kBlock; data += kBlock, length -= kBlock) {
-    const unsigned char* p = data;
-    std::uint32_t c0 = crc, c1 = 0, c2 = 0, c3 = 0;
-    for (std::size_t i = 0; i < kStreamStretch; i += 8, p += 8) {
-      c0 = SliceBy8(t, LoadLittleEndian64(p) ^ c0);
-      c1 = SliceBy8(t, LoadLittleEndian64(p + kStreamStretch) ^ c1);
-      c2 = SliceBy8(t, LoadLittleEndian64(p + 2 * kStreamStretch) ^ c2);
-      c3 = SliceBy8(t, LoadLittleEndian64(p + 3 * kStreamStretch) ^ c3);
+  struct Sliced {
+    static std::uint32_t Eight(const CrcEngine& engine, std::uint32_t crc, std::uint64_t bytes) {
+      return SliceBy8(engine.table, bytes ^ crc);
     }
-    crc = Shift(engine, Shift(engine, Shift(engine, c0) ^ c1) ^ c2) ^ c3;
-  }
-  return SliceBy16(engine, crc, data, length);
+    static std::uint32_t Rest(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
+                              std::size_t length) {
+      return SliceBy16(engine, crc, data, length);
+    }
+  };
+  return UpdateStreams<Sliced>(engine, crc, data, length);
 }
 
 }  // namespace morvane::crc_internal

@@ -1,10 +1,14 @@
 #include <morvane/md5/md5.h>
+#include <morvane/support/platform/file_state.h>
 #include <morvane/support/platform/mapping.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace morvane {
@@ -207,12 +211,26 @@ Md5Digest Md5OfFile(std::string_view name) {
   Md5Context context;
   Md5Init(context);
   MappedFile file;  // released at the end of the scope
-  if (OpenMappedFile(name, file) && MapWholeFile(file)) {
-    try {
-      ReadMappedView(file, UpdateFromView, &context);
-    } catch (...) {
-      Wipe(&context, sizeof context);
-      throw;
+  if (OpenMappedFile(name, file)) {
+    // The digest is of one state of the file. A file cut while mapped may not
+    // fault (the rest of its last page reads as zeros) and one that grows or is
+    // written meanwhile gives a mix of old and new bytes; its size and times
+    // before and after the reading tell.
+    const std::optional<FileState> before = StateOfOpenFile(file.descriptor);
+    if (before && MapWholeFile(file)) {
+      try {
+        ReadMappedView(file, UpdateFromView, &context);
+      } catch (...) {
+        Wipe(&context, sizeof context);
+        throw;
+      }
+      if (before->size != static_cast<std::int64_t>(file.size) ||
+          StateOfOpenFile(file.descriptor) != before) {
+        Wipe(&context, sizeof context);
+        CloseMappedFile(file);
+        throw std::system_error(EIO, std::generic_category(),
+                                "the mapped file changed while it was read");
+      }
     }
   }
   Md5Digest digest;

@@ -5,6 +5,7 @@
 #include <morvane/support/platform/heap.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/removal_lock.h>
 
 #include <algorithm>
 #include <array>
@@ -68,8 +69,12 @@ bool OpenForReading(BinaryFile& file, const ShortText& name) {
 std::uint16_t DeleteFileForced(const ShortText& name) {
   BinaryFile file;
   AssignFile(file, name.view());
-  // A failure here only shows in the search status; the deletion tells the rest.
   const bool pending_before = IoErrorPending();
+  // A file another program holds is refused (5) before its attributes change;
+  // the lock taken to tell is held until the file is gone.
+  RemovalLock lock;
+  if (!pending_before && !LockForRemoval(file.name, lock)) return IoResult();
+  // A failure here only shows in the search status; the deletion tells the rest.
   SetFileAttributes(file.name, 0);
   if (!pending_before) IoResult();
   EraseFile(file.name);

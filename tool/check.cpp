@@ -1,11 +1,14 @@
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/names.h>
 #include <morvane/support/startup.h>
 #include <morvane/tool/check.h>
 
+#include <string_view>
+
 namespace morvane {
 namespace {
-
-constexpr std::uint32_t kStandardPolynomial = 0xEDB88320;
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -32,29 +35,71 @@ ValueParse ParseValueText(const ShortText& value_text) {
   return {value, 0};
 }
 
-void RunCheck(const std::vector<std::string>& arguments) {
-  const std::size_t count = arguments.size();
-  if (count < 2) ShowUsage();
-  const ShortText file_name(arguments[count - 2]);
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// The answer for a file name and the value argument; kCheckWrongParameters
+// stands for the usage screen.
+CheckExitCode CheckFile(const ShortText& file_name, const std::string& value_argument) {
   // The file is tested before the value is parsed: a missing file answers 3 even
   // when the value is wrong too.
-  if (!FileExists(file_name)) ExitProgram(kCheckFileMissing);
+  if (!FileExists(file_name)) return kCheckFileMissing;
   ShortText value_text("$");
-  value_text += ShortText(arguments[count - 1]);
+  value_text += ShortText(value_argument);
   const ValueParse expected = ParseValueText(value_text);
-  if (expected.position != 0) ShowUsage();
+  if (expected.position != 0) return kCheckWrongParameters;
 
   std::uint32_t computed = 0;
   bool read_whole_file = false;
   {
-    CrcCalculator calculator(kStandardPolynomial);
+    CrcCalculator calculator(CrcCalculator::kStandardPolynomial);
     computed = calculator.FileCrc(file_name);
     read_whole_file = calculator.LastReadComplete();
   }
   // A file that could not be opened, or whose reading broke off, is never a match,
   // whatever value its partial CRC happens to have.
-  const bool match = read_whole_file && computed == expected.value;
-  ExitProgram(match ? kCheckMatch : kCheckMismatch);
+  return read_whole_file && computed == expected.value ? kCheckMatch : kCheckMismatch;
+}
+
+// A name too long for a short text is checked from its own directory, so that it
+// gets the answer the same file gets under a short name: the directory part goes
+// to the system as it stands (the system resolves it, ".." after a symbolic link
+// included), becomes the current directory for the check, and the last component
+// is checked there. A wildcard anywhere, no last component, a last component over
+// 255 characters or a directory part the system refuses (missing, not a
+// directory, no search permission, too long for one call) is a missing file.
+CheckExitCode CheckLongName(std::string_view name, const std::string& value_argument) {
+  if (name.find_first_of("?*") != std::string_view::npos) return kCheckFileMissing;
+  std::size_t split = name.size();
+  while (split > 0 && !IsSeparator(name[split - 1])) --split;
+  if (split == 0 && name.size() >= 2 && name[1] == ':') split = 2;  // "C:name"
+  const std::string_view directory = name.substr(0, split);
+  const std::string_view last_component = name.substr(split);
+  if (last_component.empty() || last_component.size() > ShortText::kMaxLength)
+    return kCheckFileMissing;
+
+  SavedDirectory saved = SaveCurrentDirectory();
+  ChangeDirectory(directory);
+  CheckExitCode answer = kCheckFileMissing;
+  if (IoResult() == kIoOk) answer = CheckFile(ShortText(last_component), value_argument);
+  RestoreCurrentDirectory(saved);
+  return answer;
+}
+
+}  // namespace
+
+void RunCheck(const std::vector<std::string>& arguments) {
+  const std::size_t count = arguments.size();
+  if (count < 2) ShowUsage();
+  const std::string& file_name = arguments[count - 2];
+  const CheckExitCode answer = file_name.size() <= ShortText::kMaxLength
+                                   ? CheckFile(ShortText(file_name), arguments[count - 1])
+                                   : CheckLongName(file_name, arguments[count - 1]);
+  if (answer == kCheckWrongParameters) ShowUsage();
+  ExitProgram(answer);
 }
 
 }  // namespace morvane

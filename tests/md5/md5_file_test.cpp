@@ -170,6 +170,19 @@ bool OpenInThisProcess(const std::string& path) {
   return false;
 }
 
+// Md5OfFile throws std::system_error (EIO) and leaves the file neither mapped
+// nor open.
+void ExpectIoErrorAfterReleasing(const std::string& path) {
+  try {
+    Md5OfFile(path);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::io_error);
+  }
+  EXPECT_FALSE(MappedInThisProcess(path));
+  EXPECT_FALSE(OpenInThisProcess(path));
+}
+
 TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
   TempDir dir;
   shrink_path = dir.File("shrinking");
@@ -185,14 +198,7 @@ TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
     SCOPED_TRACE(keep);
     dir.Write("shrinking", RandomBytes(2 * kMappedPieceBytes, 3));
     shrink_to = keep;
-    try {
-      Md5OfFile(shrink_path);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::system_error& error) {
-      EXPECT_EQ(error.code(), std::errc::io_error);
-    }
-    EXPECT_FALSE(MappedInThisProcess(shrink_path));
-    EXPECT_FALSE(OpenInThisProcess(shrink_path));
+    ExpectIoErrorAfterReleasing(shrink_path);
     struct sigaction now {};
     ASSERT_EQ(sigaction(SIGBUS, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, &SentinelHandler);
@@ -204,6 +210,49 @@ TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
   dir.Write("shrinking", "after");
   EXPECT_EQ(Md5Text(Md5OfFile(shrink_path)), Md5Text(Md5OfText("after")));
   sigaction(SIGBUS, &saved, nullptr);
+}
+
+// Changes that do not fault: a file cut by one byte (the rest of its last page
+// still reads, as zeros), grown, or given other times right after it is mapped.
+// The digest would be of neither contents, so it throws, and releases the file.
+enum class Change { kCutByOne, kGrownByOne, kTouched };
+std::string change_path;
+Change change;
+// Maps as the host does, then changes the file under the new mapping.
+void* MapThenChange(void* address, size_t length, int protection, int flags, int descriptor,
+                    off_t offset) {
+  void* view = mmap(address, length, protection, flags, descriptor, offset);
+  if (view == MAP_FAILED) return view;
+  switch (change) {
+    case Change::kCutByOne:
+      EXPECT_EQ(truncate(change_path.c_str(), 29999), 0);
+      break;
+    case Change::kGrownByOne:
+      EXPECT_EQ(truncate(change_path.c_str(), 30001), 0);
+      break;
+    case Change::kTouched: {
+      const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+      EXPECT_EQ(utimensat(AT_FDCWD, change_path.c_str(), long_ago, 0), 0);
+      break;
+    }
+  }
+  return view;
+}
+
+TEST(Md5FileTest, AFileThatChangesWhileMappedThrowsAfterReleasingEverything) {
+  TempDir dir;
+  change_path = dir.File("changing");
+  const std::string bytes = RandomBytes(30000, 5);
+  for (const Change each : {Change::kCutByOne, Change::kGrownByOne, Change::kTouched}) {
+    SCOPED_TRACE(static_cast<int>(each));
+    dir.Write("changing", bytes);
+    change = each;
+    ScopedSystemCall<&SystemCalls::mmap> changing(MapThenChange);
+    ExpectIoErrorAfterReleasing(change_path);
+  }
+  // Unchanged, the same file keeps its digest.
+  dir.Write("changing", bytes);
+  EXPECT_EQ(Md5Text(Md5OfFile(change_path)), Md5Text(ReferenceDigest(bytes)));
 }
 
 }  // namespace

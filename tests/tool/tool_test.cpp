@@ -139,25 +139,6 @@ TEST_F(ToolTest, NoReadPermission) {
   EXPECT_EQ(run_as_nobody("CBF43926"), 1);
 }
 
-// Names are cut to 255 characters before the existence test.
-TEST_F(ToolTest, LongNamesAreCut) {
-  std::string path = dir.path();
-  while (path.size() < 200) {
-    path += "/" + std::string(40, 'd');
-    mkdir(path.c_str(), 0755);
-  }
-  std::string name = path + "/" + std::string(255 - path.size() - 1, 'f');
-  ASSERT_EQ(name.size(), 255u);
-  {
-    int fd = open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "123456789", 9), 9);
-    close(fd);
-  }
-  EXPECT_EQ(RunTool({name + "tail-beyond-255", "cbf43926"}).exit_code, 1);
-  EXPECT_EQ(RunTool({name.substr(0, 254), "cbf43926"}).exit_code, 3);
-}
-
 TEST_F(ToolTest, BlockBoundaries) {
   // CRC-32 of n bytes i*7+3 (mod 256), computed bit by bit here.
   for (std::size_t size : {10239u, 10240u, 10241u, 20480u}) {

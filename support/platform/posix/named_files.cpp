@@ -2,6 +2,7 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/removal_lock.h>
 #include <morvane/support/platform/system_calls.h>
 #include <stdio.h>  // renameat2
 #include <sys/stat.h>
@@ -37,6 +38,8 @@ void EraseFile(std::string_view name) {
     SetIoError(kIoAccessDenied);
     return;
   }
+  RemovalLock lock;  // held until the file is gone
+  if (!LockForRemoval(name, lock)) return;
   if (sys.unlink(host->c_str()) != 0) SetIoError(DosCodeForName(errno, *host));
 }
 
@@ -46,6 +49,8 @@ void RenameFile(std::string_view from, std::string_view to) {
   if (!host_from) return;
   const std::optional<std::string> host_to = NamedHostPath(to);
   if (!host_to) return;
+  RemovalLock lock;  // held until the file has its new name
+  if (!LockForRemoval(from, lock)) return;
   if (sys.renameat2(AT_FDCWD, host_from->c_str(), AT_FDCWD, host_to->c_str(), RENAME_NOREPLACE) ==
       0)
     return;

@@ -60,6 +60,7 @@ constexpr SystemCalls kHostSystemCalls = {
     .close_range = HostCloseRange,
     .pipe2 = ::pipe2,
     .fchmod = ::fchmod,
+    .fchown = ::fchown,
     .chmod = ::chmod,
     .unlink = ::unlink,
     .unlinkat = ::unlinkat,

@@ -17,6 +17,7 @@ constexpr Win32Calls kHostWin32Calls = {
     .FlushFileBuffers = ::FlushFileBuffers,
     .GetFileType = ::GetFileType,
     .GetFileInformationByHandle = ::GetFileInformationByHandle,
+    .GetFileInformationByHandleEx = ::GetFileInformationByHandleEx,
     .GetFinalPathNameByHandleW = ::GetFinalPathNameByHandleW,
     .GetStdHandle = ::GetStdHandle,
     .SetStdHandle = ::SetStdHandle,

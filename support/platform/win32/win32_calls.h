@@ -43,6 +43,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(FlushFileBuffers);
   MORVANE_WIN32_ENTRY(GetFileType);
   MORVANE_WIN32_ENTRY(GetFileInformationByHandle);
+  MORVANE_WIN32_ENTRY(GetFileInformationByHandleEx);
   MORVANE_WIN32_ENTRY(GetFinalPathNameByHandleW);
   MORVANE_WIN32_ENTRY(GetStdHandle);
   MORVANE_WIN32_ENTRY(SetStdHandle);

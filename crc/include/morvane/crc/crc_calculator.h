@@ -15,6 +15,23 @@ namespace crc_internal {
 struct CrcEngine;
 }
 
+// The ways the engine can compute a CRC; all give the same value for every
+// input. A calculator takes its path when it is built: the active one (the
+// fastest the CPU supports for its polynomial, unless ForceCrcPath chose one).
+enum class CrcPath : std::uint8_t {
+  kByteTable,    // one table lookup per byte
+  kSlicing,      // portable: sliced tables over four streams at once
+  kClmul,        // x86-64 PCLMULQDQ folding on 128-bit vectors
+  kClmulAvx2,    // x86-64 VPCLMULQDQ folding on 256-bit vectors
+  kClmulAvx512,  // x86-64 VPCLMULQDQ folding on 512-bit vectors
+  kCrc32Sse42,   // x86-64 crc32 instruction (SSE4.2), for 82F63B78 only
+  kPmull,        // ARM64 PMULL folding
+  kCrc32Arm,     // ARM64 crc32/crc32c instructions, for EDB88320 and 82F63B78 only
+};
+inline constexpr CrcPath kAllCrcPaths[] = {
+    CrcPath::kByteTable,   CrcPath::kSlicing,    CrcPath::kClmul, CrcPath::kClmulAvx2,
+    CrcPath::kClmulAvx512, CrcPath::kCrc32Sse42, CrcPath::kPmull, CrcPath::kCrc32Arm};
+
 class CrcCalculator {
  public:
   static constexpr std::uint32_t kStandardPolynomial = 0xEDB88320;  // IEEE 802.3, reflected
@@ -52,44 +69,51 @@ class CrcCalculator {
 
   // The complemented CRC of a block of memory, as FileCrc gives for a file
   // holding those bytes.
-  std::uint32_t MemoryCrc(const void* data, std::size_t length) const;
+  std::uint32_t MemoryCrc(const void* data, std::size_t length) const {
+    return ~Update(kStartValue, data, length);
+  }
   // Continues a running value (not complemented) over more bytes; a CRC of
   // data given in pieces is ~Update(...Update(kStartValue, piece1)..., pieceN).
-  std::uint32_t Update(std::uint32_t running, const void* data, std::size_t length) const;
+  // Inline, so that a short input costs one indirect call into the path.
+  std::uint32_t Update(std::uint32_t running, const void* data, std::size_t length) const {
+    return update_(*engine_, running, static_cast<const unsigned char*>(data), length);
+  }
 
   // The byte table: entry i is the register after byte i from a register of 0.
   std::span<const std::uint32_t, 256> Table() const;
+  // The path chosen when this calculator was built.
+  CrcPath Path() const;
 
  private:
   struct alignas(64) Buffer {
     unsigned char bytes[kBufferSize];
   };
   std::unique_ptr<crc_internal::CrcEngine> engine_;
+  // The engine's path function, chosen when it was built.
+  std::uint32_t (*update_)(const crc_internal::CrcEngine& engine, std::uint32_t crc,
+                           const unsigned char* data, std::size_t length);
   std::unique_ptr<Buffer> buffer_;
   std::uint32_t stored_value_ = 0;  // kept for callers that read it; nothing here sets it
   std::uint32_t progress_step_ = 0;
   bool last_read_complete_ = false;
 };
 
-// The ways the engine can compute a CRC; all give the same value for every
-// input. The fastest one the CPU supports is chosen at the first use.
-enum class CrcPath : std::uint8_t {
-  kByteTable,    // one table lookup per byte
-  kSlicing,      // portable: sliced tables over four streams at once
-  kClmul,        // x86-64 PCLMULQDQ folding
-  kClmulAvx512,  // x86-64 VPCLMULQDQ folding on 512-bit vectors
-};
-inline constexpr CrcPath kAllCrcPaths[] = {CrcPath::kByteTable, CrcPath::kSlicing, CrcPath::kClmul,
-                                           CrcPath::kClmulAvx512};
-
 std::string_view CrcPathName(CrcPath path);
 bool CrcPathAvailable(CrcPath path);  // built in and supported by this CPU
-CrcPath BestCrcPath();
+// Whether the path computes CRCs of this polynomial itself; a dedicated
+// instruction serves only its own polynomial.
+bool CrcPathServes(CrcPath path, std::uint32_t polynomial);
+CrcPath BestCrcPath();  // the fastest general path: the starting point of the choice
 CrcPath ActiveCrcPath();
-// Test and benchmark hook: every calculator uses path from now on. Returns
-// false, changing nothing, when the path is not available here.
+// Test and benchmark hook: every calculator built from now on uses path (a
+// dedicated path only for its own polynomials; the others take the fastest
+// general path). Returns false, changing nothing, when the path is not
+// available here.
 bool ForceCrcPath(CrcPath path);
-// Back to the best available path.
+// Back to the fastest path for each polynomial.
 void ResetCrcPath();
+// Test hook: reads the CPU's features again (ARM64: through the platform's
+// getauxval entry) and resets the path.
+void RedetectCrcPaths();
 
 }  // namespace morvane

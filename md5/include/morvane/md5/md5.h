@@ -35,8 +35,9 @@ Md5Digest Md5OfText(std::string_view text);
 // file (others may read and write it meanwhile). A file that cannot be opened or
 // mapped (missing, a directory, locked exclusively by another program), and an
 // empty file, give the digest of zero bytes. A fault of the storage under the
-// mapping, or a file that shrinks while it is read, throws std::system_error after
-// the mapping and the file are released.
+// mapping, or a file that changes while it is read (its size, modification or
+// change time differ afterwards, or it shrinks under the mapping), throws
+// std::system_error (EIO) after the mapping and the file are released.
 Md5Digest Md5OfFile(std::string_view name);
 
 // 32 lower-case hexadecimal digits, byte 0 first, high digit first.

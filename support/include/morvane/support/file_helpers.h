@@ -18,7 +18,9 @@ bool DirectoryExists(ShortText& directory);
 // The file-open mode is restored and no I/O error is left pending.
 bool OpenForReading(BinaryFile& file, const ShortText& name);
 // Clears the entry's attributes (read-only, hidden, system) and deletes it.
-// Returns the I/O result: 0, or the DOS code (2 missing, 5 access denied).
+// Returns the I/O result: 0, or the DOS code (2 missing, 5 access denied). A file
+// another program holds with a lock, in any file-open mode, is refused with 5 and
+// keeps its attributes; programs that take no lock are not seen.
 std::uint16_t DeleteFileForced(const ShortText& name);
 // True when both files have the same, non-empty contents (compared in 8192-byte
 // blocks). Opens in the current file-open mode: in mode 2 a file cannot be

@@ -29,6 +29,9 @@ ValueParse ParseValueText(const ShortText& value_text);
 [[noreturn]] void ShowUsage();
 
 // Runs the check on the arguments (program name not included) and ends the program.
+// A file name over 255 characters gets the answer the same file gets under a short
+// name: its directory part, as the system resolves it, is the current directory
+// while its last component is checked there (restored before the end).
 [[noreturn]] void RunCheck(const std::vector<std::string>& arguments);
 
 }  // namespace morvane

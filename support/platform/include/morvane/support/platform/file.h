@@ -94,9 +94,11 @@ void CloseText(TextFile& file);
 
 // Named operations; failures set the pending I/O error and leave the search
 // status alone.
-// A read-only entry (owner's write bit clear) is refused with 5, as on Windows.
+// A read-only entry (owner's write bit clear) is refused with 5, as on Windows;
+// so is a file another program holds with a lock (removal_lock.h).
 void EraseFile(std::string_view name);
-// Never replaces an existing entry (5).
+// Never replaces an existing entry (5); a file another program holds with a lock
+// is not renamed (5).
 void RenameFile(std::string_view from, std::string_view to);
 void MakeDirectory(std::string_view name);  // an existing entry: 5
 // A directory that is not empty: 5; the current directory: 16.

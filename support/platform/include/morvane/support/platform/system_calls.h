@@ -48,6 +48,7 @@ struct SystemCalls {
   int (*close_range)(unsigned first, unsigned last, int flags);
   int (*pipe2)(int descriptors[2], int flags);
   int (*fchmod)(int descriptor, mode_t mode);
+  int (*fchown)(int descriptor, uid_t owner, gid_t group);
   int (*chmod)(const char* path, mode_t mode);
   int (*unlink)(const char* path);
   int (*unlinkat)(int directory, const char* path, int flags);

@@ -1,0 +1,70 @@
+// Folding on 512-bit vectors with VPCLMULQDQ: four 128-bit lanes per register,
+// so four registers cover 256 bytes and move forward by x^2048 at a time.
+#define MORVANE_FOLD_TARGET \
+  __attribute__((target("avx512f,avx512bw,avx512vl,vpclmulqdq,pclmul,sse4.1")))
+#include "crc_fold_x86.h"
+
+#if MORVANE_CRC_X86_64
+
+namespace morvane::crc_internal {
+namespace {
+
+struct Vector512 {
+  using Type = __m512i;
+  static constexpr std::size_t kBytes = 64;
+  static constexpr FoldPair FoldConstants::*kBy[4] = {
+      &FoldConstants::by_512, &FoldConstants::by_1024, &FoldConstants::by_1536,
+      &FoldConstants::by_2048};
+  static constexpr std::size_t kPrefetchDistance = 4096;
+
+  MORVANE_FOLD_TARGET static Type Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
+  // The same two factors for every lane.
+  MORVANE_FOLD_TARGET static Type Factors(const FoldPair& pair) {
+    return _mm512_broadcast_i32x4(Factors128(pair));
+  }
+  MORVANE_FOLD_TARGET static Type Fold(Type x, Type k, Type data) {
+    const __m512i high = _mm512_clmulepi64_epi128(x, k, 0x00);
+    const __m512i low = _mm512_clmulepi64_epi128(x, k, 0x11);
+    return _mm512_ternarylogic_epi64(high, low, data, 0x96);  // three-way exclusive-or
+  }
+  MORVANE_FOLD_TARGET static Type Register(std::uint32_t crc) {
+    return _mm512_maskz_set1_epi32(1, static_cast<int>(crc));
+  }
+  MORVANE_FOLD_TARGET static Type Xor(Type a, Type b) { return _mm512_xor_si512(a, b); }
+  // Lanes 0, 1 and 2 move forward by 384, 256 and 128 bits onto lane 3.
+  MORVANE_FOLD_TARGET static __m128i ToLane(Type x, const FoldConstants& fold) {
+    const __m512i lane_factors = _mm512_set_epi64(
+        0, 0, static_cast<long long>(fold.by_128.low_half),
+        static_cast<long long>(fold.by_128.high_half), static_cast<long long>(fold.by_256.low_half),
+        static_cast<long long>(fold.by_256.high_half), static_cast<long long>(fold.by_384.low_half),
+        static_cast<long long>(fold.by_384.high_half));
+    __m512i moved = _mm512_xor_si512(_mm512_clmulepi64_epi128(x, lane_factors, 0x00),
+                                     _mm512_clmulepi64_epi128(x, lane_factors, 0x11));
+    moved = _mm512_mask_mov_epi64(moved, 0xC0, x);  // lane 3 as it is (its factors are 0)
+    // Sum of the four lanes, left in lane 0.
+    moved = _mm512_xor_si512(moved, _mm512_shuffle_i64x2(moved, moved, 0x4E));
+    moved = _mm512_xor_si512(moved, _mm512_shuffle_i64x2(moved, moved, 0xB1));
+    return _mm512_castsi512_si128(moved);
+  }
+};
+
+}  // namespace
+
+MORVANE_FOLD_TARGET std::uint32_t UpdateFold512(const CrcEngine& engine, std::uint32_t crc,
+                                                const unsigned char* data, std::size_t length) {
+  return FoldUpdate<Vector512>(engine, crc, data, length);
+}
+
+MORVANE_FOLD_TARGET std::uint32_t UpdateFold512Crc32c(const CrcEngine& engine, std::uint32_t crc,
+                                                      const unsigned char* data,
+                                                      std::size_t length) {
+  // Below this the crc32 instruction's chains finish before the folding has
+  // paid for its set-up and reduction.
+  constexpr std::size_t kInstructionBelow = 512;
+  if (length < kInstructionBelow) return UpdateCrc32Sse42(engine, crc, data, length);
+  return FoldUpdate<Vector512>(engine, crc, data, length);
+}
+
+}  // namespace morvane::crc_internal
+
+#endif  // MORVANE_CRC_X86_64

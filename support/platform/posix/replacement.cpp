@@ -1,0 +1,171 @@
+#include <fcntl.h>
+#include <morvane/support/platform/descriptor_io.h>
+#include <morvane/support/platform/names.h>
+#include <morvane/support/platform/replacement.h>
+#include <morvane/support/platform/system_calls.h>
+#include <stdio.h>  // RENAME_NOREPLACE
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "locked_open.h"
+
+namespace morvane {
+namespace {
+
+int OpenRetrying(const char* path, int flags, mode_t mode) {
+  int descriptor;
+  do {
+    descriptor = sys.open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+void CloseQuietly(int& descriptor) {
+  if (descriptor >= 0) sys.close(descriptor);
+  descriptor = -1;
+}
+
+// The directory part of a host path, with its separator ("" for the current one).
+std::string DirectoryOf(const std::string& host) {
+  const std::size_t slash = host.rfind('/');
+  return slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+}
+
+// Opens and locks the existing file; false when it must not be replaced.
+bool HoldOldFile(ReplacementFile& file, struct stat& old_status) {
+  struct stat named {};
+  if (sys.lstat(file.target.c_str(), &named) != 0) return errno == ENOENT;
+  if (!S_ISREG(named.st_mode) || (named.st_mode & S_IWUSR) == 0) return false;
+  // Not blocking, should it have turned into a FIFO meanwhile.
+  const LockedOpen old = OpenAndLock(file.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK, true,
+                                     WantedFiles::kRegularOnly);
+  if (old.step != LockedOpenStep::kDone) return false;
+  file.held = old.descriptor;
+  if (old.status.st_dev != named.st_dev || old.status.st_ino != named.st_ino) {
+    CloseQuietly(file.held);
+    return false;
+  }
+  file.held_device = static_cast<std::uint64_t>(old.status.st_dev);
+  file.held_inode = static_cast<std::uint64_t>(old.status.st_ino);
+  old_status = old.status;
+  return true;
+}
+
+// Creates the temporary beside the target under a hidden name of its own.
+bool CreateTemporary(ReplacementFile& file) {
+  static std::uint64_t counter = 0;
+  struct timespec now {};
+  sys.clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::string directory = DirectoryOf(file.target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t tag = static_cast<std::uint64_t>(now.tv_nsec) ^
+                        (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                        (++counter * 0x9E3779B97F4A7C15u);
+    std::string name = directory;
+    name += ".replacement-";
+    for (int digit = 0; digit < 16; ++digit, tag >>= 4) name += "0123456789abcdef"[tag & 15];
+    file.contents = OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (file.contents >= 0) {
+      file.temporary = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Makes a rename in the directory last through a crash; the replacement has
+// happened whatever this answers.
+void FlushDirectory(const std::string& target) {
+  const std::string directory = DirectoryOf(target);
+  int descriptor =
+      OpenRetrying(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  if (descriptor < 0) return;
+  sys.fsync(descriptor);
+  CloseQuietly(descriptor);
+}
+
+bool StillTheHeldFile(const ReplacementFile& file) {
+  struct stat named {};
+  return sys.lstat(file.target.c_str(), &named) == 0 &&
+         static_cast<std::uint64_t>(named.st_dev) == file.held_device &&
+         static_cast<std::uint64_t>(named.st_ino) == file.held_inode;
+}
+
+// Puts the temporary in place: over the held file, or where no file is.
+bool PutInPlace(const ReplacementFile& file) {
+  const char* from = file.temporary.c_str();
+  const char* to = file.target.c_str();
+  if (file.held >= 0) return StillTheHeldFile(file) && sys.rename(from, to) == 0;
+  if (sys.renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace form: linking fails where a file is.
+  if (sys.linkat(AT_FDCWD, from, AT_FDCWD, to, 0) != 0) return false;
+  sys.unlink(from);
+  return true;
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() {
+  AbandonReplacement(*this);
+}
+
+bool BeginReplacement(std::string_view name, ReplacementFile& file) {
+  AbandonReplacement(file);
+  const std::optional<std::string> host = HostPathFromName(name);
+  if (!host || host->empty() || host->back() == '/' || host->find('\0') != std::string::npos)
+    return false;
+  file.target = *host;
+  struct stat old_status {};
+  if (!HoldOldFile(file, old_status) || !CreateTemporary(file)) {
+    AbandonReplacement(file);
+    return false;
+  }
+  if (file.held >= 0) {
+    // The owner too, as far as this program may give it; before the bits, as a
+    // change of owner clears the set-user-ID bits.
+    [[maybe_unused]] const int owner_kept =
+        sys.fchown(file.contents, old_status.st_uid, old_status.st_gid);
+    if (sys.fchmod(file.contents, old_status.st_mode & 07777) != 0) {
+      AbandonReplacement(file);
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteReplacement(ReplacementFile& file, std::string_view bytes) {
+  if (file.contents < 0 || file.write_error != 0) return;
+  file.write_error = WriteAll(file.contents, bytes.data(), bytes.size());
+}
+
+bool CommitReplacement(ReplacementFile& file) {
+  bool done = file.contents >= 0 && file.write_error == 0 && sys.fsync(file.contents) == 0;
+  // Closing can report a delayed write error; the descriptor is gone either way.
+  if (file.contents >= 0 && sys.close(file.contents) != 0) done = false;
+  file.contents = -1;
+  if (done && PutInPlace(file)) {
+    file.temporary.clear();
+    FlushDirectory(file.target);
+  } else {
+    done = false;
+  }
+  AbandonReplacement(file);
+  return done;
+}
+
+void AbandonReplacement(ReplacementFile& file) {
+  CloseQuietly(file.contents);
+  if (!file.temporary.empty()) sys.unlink(file.temporary.c_str());
+  CloseQuietly(file.held);  // also releases the lock
+  file.target.clear();
+  file.temporary.clear();
+  file.held_device = 0;
+  file.held_inode = 0;
+  file.write_error = 0;
+}
+
+}  // namespace morvane
