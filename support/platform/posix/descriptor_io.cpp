@@ -11,6 +11,11 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count) {
     const ssize_t written = sys.write(descriptor, next, count);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {  // someone made the descriptor non-blocking: wait until it takes more
+        pollfd writable{descriptor, POLLOUT, 0};
+        sys.poll(&writable, 1, 1000);
+        continue;
+      }
       return errno;
     }
     next += written;
