@@ -31,9 +31,10 @@ OpenedTerminal Open(const char* path, int flags) {
   return OpenedTerminal(HandleOf(sys.open(path, flags | O_NOCTTY | O_CLOEXEC, 0)));
 }
 
-// The device's own name: the terminal's name unless that is only /dev/tty, else
-// the name of a standard stream on the same device, else the pseudo-terminal
-// slave of that number.
+// The device's own name, so that the lock is taken on a description of our own
+// (a lock on the inherited descriptor would be shared with every sibling) and on
+// the same inode whichever way another instance reached the terminal: its name
+// unless that is only /dev/tty, else found by the device's number.
 std::string DevicePath(int fd) {
   const char* name = sys.ttyname(fd);
   if (name && std::strcmp(name, "/dev/tty") != 0) return name;
