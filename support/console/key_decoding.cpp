@@ -75,7 +75,10 @@ DecodedKey Key(std::size_t consumed, char code) {
 DecodedKey ScanCodeKey(std::size_t consumed, std::uint8_t scan_code) {
   return DecodedKey{consumed, std::string{'\0', static_cast<char>(scan_code)}};
 }
-constexpr DecodedKey kIncomplete{};
+// The key may still be incomplete: more bytes are needed.
+DecodedKey Incomplete() {
+  return DecodedKey{};
+}
 
 // ESC was a key of its own; the bytes after it are keys too.
 DecodedKey LoneEscape() {
@@ -151,13 +154,13 @@ std::uint8_t KeySequenceScanCode(char introducer, std::string_view parameters, c
 }
 
 DecodedKey DecodeEscapeKey(std::string_view bytes, bool at_end) {
-  if (bytes.size() < 2) return at_end ? LoneEscape() : kIncomplete;
+  if (bytes.size() < 2) return at_end ? LoneEscape() : Incomplete();
   const char introducer = bytes[1];
   if (introducer != '[' && introducer != 'O') return LoneEscape();
   std::size_t end = 2;  // index of the final byte
   for (;;) {
     if (end >= kLongestSequence) return LoneEscape();
-    if (bytes.size() <= end) return at_end ? LoneEscape() : kIncomplete;
+    if (bytes.size() <= end) return at_end ? LoneEscape() : Incomplete();
     const char c = bytes[end];
     if (IsFinalByte(c)) break;
     if (!IsParameterByte(c)) return LoneEscape();
@@ -165,7 +168,7 @@ DecodedKey DecodeEscapeKey(std::string_view bytes, bool at_end) {
   }
   // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
   if (introducer == '[' && end == 2 && bytes[2] == '[') {
-    if (bytes.size() < 4) return at_end ? LoneEscape() : kIncomplete;
+    if (bytes.size() < 4) return at_end ? LoneEscape() : Incomplete();
     if (bytes[3] >= 'A' && bytes[3] <= 'E')
       return ScanCodeKey(4, FunctionScanCode(bytes[3] - 'A' + 1, kPlain));
     return LoneEscape();
@@ -196,7 +199,7 @@ DecodedKey DecodeUtf8Key(std::string_view bytes, bool at_end) {
     if (i == 1 && lead == 0xED) highest = 0x9F;
     if (i == 1 && lead == 0xF0) lowest = 0x90;
     if (i == 1 && lead == 0xF4) highest = 0x8F;
-    if (bytes.size() <= i && !at_end) return kIncomplete;
+    if (bytes.size() <= i && !at_end) return Incomplete();
     // The bytes that follow an incomplete character start keys of their own.
     if (bytes.size() <= i || byte(i) < lowest || byte(i) > highest)
       return Key(i, kUnknownCharacter);
