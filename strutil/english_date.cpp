@@ -1,11 +1,12 @@
 // English date and time of day, read from the local clock.
-#include <morvane/strutil/strutil.h>
+#include <morvane/strutil/english_date.h>
 #include <morvane/support/platform/clock.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
+
+#include "digits.h"
 
 namespace morvane {
 namespace {
@@ -16,15 +17,8 @@ constexpr std::array<std::string_view, 13> kMonthNames = {
 constexpr std::array<std::string_view, 7> kWeekdayNames = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-ShortText NumberText(unsigned value) {
-  std::array<char, 12> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return ShortText(
-      std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
-}
-
 ShortText TwoDigits(unsigned value) {
-  ShortText text = NumberText(value);
+  ShortText text = DecimalText(value);
   return value < 10 ? ShortText("0") + text : text;
 }
 
@@ -32,7 +26,7 @@ ShortText TwoDigits(unsigned value) {
 
 ShortText OrdinalText(std::uint16_t day) {
   static constexpr std::array<std::string_view, 4> kEndings = {"", "st", "nd", "rd"};
-  return NumberText(day) + (day <= 3 ? kEndings[day] : std::string_view("th"));
+  return DecimalText(day) + (day <= 3 ? kEndings[day] : std::string_view("th"));
 }
 
 ShortText EnglishDateText() {
@@ -40,7 +34,7 @@ ShortText EnglishDateText() {
   // A reading from a test seam may be out of range; it must not index past a table.
   std::string_view weekday = now.weekday < kWeekdayNames.size() ? kWeekdayNames[now.weekday] : "";
   std::string_view month = now.month < kMonthNames.size() ? kMonthNames[now.month] : "";
-  ShortText year = NumberText(now.year);
+  ShortText year = DecimalText(now.year);
   year.Truncate(4);
   return ShortText(weekday) + ", the " + OrdinalText(now.day) + " of " + month + " " + year;
 }

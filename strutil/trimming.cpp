@@ -1,5 +1,5 @@
 // Taking parts of texts, trimming, padding, centring, cleaning and wrapping.
-#include <morvane/strutil/strutil.h>
+#include <morvane/strutil/trimming.h>
 
 #include <cstdint>
 #include <string_view>

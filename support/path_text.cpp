@@ -10,23 +10,17 @@ namespace morvane {
 PathParts SplitPath(const ShortText& path) {
   ShortText text = path;
   std::replace(text.data(), text.data() + text.size(), '/', '\\');
-  std::string_view rest = text.view();
+  const std::string_view view = text.view();
+  const FileNameBounds bounds = LocateFileName(view);
 
   PathParts parts;
   // A drive: the text's first character and ":", whatever stands before the
   // first ":".
-  if (std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
-    parts.directory.Append(rest[0]).Append(':');
-    rest.remove_prefix(colon + 1);
-  }
-  if (std::size_t slash = rest.rfind('\\'); slash != std::string_view::npos) {
-    parts.directory.Append(rest.substr(0, slash + 1));
-    rest.remove_prefix(slash + 1);
-  }
-  std::size_t dot = rest.rfind('.');
-  if (dot == std::string_view::npos) dot = rest.size();
-  parts.name = ShortText(rest.substr(0, dot));
-  parts.extension = ShortText(rest.substr(dot));
+  if (bounds.after_drive > 0) parts.directory.Append(view[0]).Append(':');
+  parts.directory.Append(view.substr(bounds.after_drive, bounds.name_start - bounds.after_drive));
+  parts.name =
+      ShortText(view.substr(bounds.name_start, bounds.extension_start - bounds.name_start));
+  parts.extension = ShortText(view.substr(bounds.extension_start));
   return parts;
 }
 

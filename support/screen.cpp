@@ -3,7 +3,7 @@
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/system.h>
 #include <morvane/support/screen.h>
-#include <morvane/support/signals.h>
+#include <morvane/support/sound_signals.h>
 #include <morvane/support/startup.h>
 
 #include <string>

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <morvane/strutil/strutil.h>
+#include <morvane/strutil/english_date.h>
 #include <morvane/support/platform/clock.h>
 
 namespace morvane {

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <morvane/strutil/strutil.h>
+#include <morvane/strutil/trimming.h>
 
 #include <string>
 #include <vector>

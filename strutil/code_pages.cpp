@@ -1,27 +1,14 @@
-// Texts turned into other texts by fixed tables: Soundex keys, the digram
-// compressor and the conversion between code pages 437 and 1252.
-#include <morvane/strutil/strutil.h>
+// Conversion between code pages 437 and 1252 by one fixed table.
+#include <morvane/strutil/code_pages.h>
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "bytes.h"
+
 namespace morvane {
 namespace {
-
-constexpr unsigned char Byte(char c) {
-  return static_cast<unsigned char>(c);
-}
-
-// One digit per letter A..Z; "0" letters are not coded.
-constexpr std::string_view kSoundexDigits = "01230120022455012623010202";
-
-// Codes 1..29 (index 0 unused). "nt" stands twice: the packer uses 20, the
-// unpacker expands 21 as well.
-constexpr std::array<std::string_view, 30> kDigrams = {
-    "",   "en", "er", "n ", "be", "e ", "te", "de", "ch", ", ", "ei", "ie", "in", " d", "r ",
-    "re", "t ", "es", "s ", "nd", "nt", "nt", "st", "un", "an", "ir", "ne", "ge", " e", " a"};
-constexpr std::uint8_t kLastDigramCode = 29;
 
 // The code page 1252 byte for each code page 437 byte from 0x20 on.
 constexpr std::array<std::uint8_t, 224> MakeOemToAnsiTable() {
@@ -64,56 +51,6 @@ constexpr std::array<std::uint8_t, 256> MakeAnsiToOemTable() {
 constexpr std::array<std::uint8_t, 256> kAnsiToOem = MakeAnsiToOemTable();
 
 }  // namespace
-
-ShortText SoundexCode(const ShortText& word) {
-  if (word.empty()) return ShortText("0000");
-  ShortText code(1, UpCaseChar(word[0]));  // kept as it is, its own code unused
-  char previous = 0;
-  for (std::size_t i = 1; i < word.size(); ++i) {
-    char c = UpCaseChar(word[i]);
-    if (c < 'A' || c > 'Z') continue;
-    char digit = kSoundexDigits[static_cast<std::size_t>(c - 'A')];
-    if (digit == '0' || digit == previous) continue;  // vowels never separate equal codes
-    code += digit;
-    previous = digit;
-  }
-  code.Truncate(4);
-  while (code.size() < 4) code += '0';
-  return code;
-}
-
-ShortText PackDigrams(ShortText text) {
-  // Each code in turn takes every occurrence of its digram from the left. A
-  // code byte never belongs to a digram, so one pass per code finds what
-  // searching again from the start would find.
-  for (std::uint8_t code = 1; code <= kLastDigramCode; ++code) {
-    std::string_view digram = kDigrams[code];
-    std::size_t kept = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-      if (i + 1 < text.size() && text[i] == digram[0] && text[i + 1] == digram[1]) {
-        text[kept++] = static_cast<char>(code);
-        i += 2;
-      } else {
-        text[kept++] = text[i++];
-      }
-    }
-    text.SetLength(kept);
-  }
-  return text;
-}
-
-ShortText UnpackDigrams(const ShortText& packed) {
-  ShortText text;
-  for (char c : packed.view()) {
-    if (Byte(c) >= 1 && Byte(c) <= kLastDigramCode) {
-      text += kDigrams[Byte(c)];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 ShortText OemToAnsiText(ShortText text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -1,6 +1,6 @@
 #include <morvane/support/console/keyboard.h>
 #include <morvane/support/console/sound.h>
-#include <morvane/support/signals.h>
+#include <morvane/support/sound_signals.h>
 
 #include <cstdint>
 

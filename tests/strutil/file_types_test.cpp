@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
-#include <morvane/strutil/strutil.h>
+#include <morvane/strutil/file_types.h>
+
+#include <cstddef>
 
 namespace morvane {
 namespace {
@@ -42,42 +44,26 @@ TEST(FileTypeTest, Classes) {
   }
 }
 
-TEST(WildcardMatchTest, Cases) {
+TEST(FileTypeTest, LocateFileName) {
   struct Case {
-    const char* pattern;
-    const char* text;
-    bool matches;
+    const char* path;
+    std::size_t after_drive, name_start, extension_start;
   };
   const Case cases[] = {
-      {"*.TXT", "readme.txt", true},
-      {"A?C", "abc", true},
-      {"A?C", "abd", false},
-      {"*", "anything at all", true},
-      {"*", "", true},
-      {"**", "x", true},
-      {"*?", "x", true},
-      {"*.BAT", "setup.exe", false},
-      {"gr\x81*", "GR\x9AN", true},
-      {"*AB", "XAXAB", false},  // no backtracking: the "*" stops at the first "A"
-      {"*AB", "XAB", true},
-      {"ABC", "AB", false},  // full match: the pattern must be used up
-      {"A", "ABC", false},   // and the text as well
-      {"*.TXT", "A.TXT.BAK", false},
-      {"A*", "A", true},
-      {"A**", "A", true},
-      {"A*?", "A", false},  // "?" needs a character
-      {"?", "", false},
-      {"", "", true},
-      {"", "A", false},
-      {"a*c", "ABBBC", true},
-      {"*c*", "abcd", true},
-      {"?*", "", false},
-      {"h?llo w*", "Hallo Welt", true},
-      {"\xE1", "\xE1", true},
-      {"\xE1", "S", false},
+      {"C:\\TOOLS\\RUN.BAT", 2, 9, 12},
+      {"x/y.tar.gz", 0, 2, 7},
+      {"AB:X.Y", 3, 3, 4},          // the first ":" ends a drive prefix wherever it stands
+      {"A\\B:C.D", 4, 4, 5},        // a separator before the ":" counts for nothing
+      {"A:B:C", 2, 2, 5},           // only the first ":"
+      {"\\DIR.X\\NAME", 0, 7, 11},  // a "." in a folder is no extension
+      {".PROFILE", 0, 0, 0},
+      {"", 0, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WildcardMatch(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;
+    const FileNameBounds bounds = LocateFileName(c.path);
+    EXPECT_EQ(bounds.after_drive, c.after_drive) << c.path;
+    EXPECT_EQ(bounds.name_start, c.name_start) << c.path;
+    EXPECT_EQ(bounds.extension_start, c.extension_start) << c.path;
   }
 }
 

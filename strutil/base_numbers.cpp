@@ -1,69 +1,24 @@
-// Numbers as text: German number words, thousands grouping, any base, Roman
-// numerals.
-#include <morvane/strutil/strutil.h>
+// Numbers in any base from 2 to 36: written with a fraction, and read back.
+#include <morvane/strutil/base_numbers.h>
+#include <morvane/strutil/letter_case.h>
+#include <morvane/strutil/trimming.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "digits.h"
+
 namespace morvane {
 namespace {
-
-ShortText DecimalText(std::int64_t value) {
-  std::array<char, 24> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return ShortText(
-      std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
-}
-
-// Pads on the left to `width`, never cutting a longer text.
-ShortText AlignRight(const ShortText& text, std::size_t width) {
-  if (text.size() >= width) return text;
-  return ShortText(width - text.size(), ' ') + text;
-}
-
-// "1234567" -> "1.234.567": a full stop between groups of three from the right.
-ShortText GroupedDigits(std::string_view digits) {
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
-    grouped += digits[i];
-  }
-  return ShortText(grouped);  // a very long number loses its rightmost groups
-}
-
-ShortText GroupedWhole(std::uint64_t value) {
-  std::array<char, 24> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return GroupedDigits(
-      std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
-}
-
-// The exact decimal digits of a whole, finite double (up to 309 of them).
-std::string WholeDoubleDigits(double whole) {
-  std::array<char, 400> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole,
-                              std::chars_format::fixed, 0);
-  return std::string(buffer.data(), result.ptr);
-}
-
-constexpr std::array<std::string_view, 10> kGermanUnits = {
-    "", "ein", "zwei", "drei", "vier", "f\x81nf", "sechs", "sieben", "acht", "neun"};
-constexpr std::array<std::string_view, 10> kGermanTens = {
-    "",           "zehn",     "zwanzig", "drei\xE1ig", "vierzig",
-    "f\x81nfzig", "sechszig", "siebzig", "achtzig",    "neuzig"};
 
 // Digits of a whole number in any base: the double's exact integer value is
 // split into 32-bit limbs and divided down, so even values far beyond 2^64 get
 // their true digits.
 std::string WholeDigitsInBase(double whole, unsigned base) {
-  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   int exponent = 0;
   double fraction = std::frexp(whole, &exponent);  // whole = fraction * 2^exponent
   auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
@@ -92,7 +47,7 @@ std::string WholeDigitsInBase(double whole, unsigned base) {
       limbs[i] = static_cast<std::uint32_t>(current / base);
       remainder = current % base;
     }
-    digits += kDigits[remainder];
+    digits += kUpperDigits[remainder];
   }
   std::reverse(digits.begin(), digits.end());
   return digits;
@@ -105,46 +60,8 @@ bool FitsInt32(double value) {
 
 }  // namespace
 
-ShortText GermanNumberText(std::int32_t value, char ending) {
-  if (value < 0) return DecimalText(value);  // the words cover 0..99 only
-  if (value >= 100) return GroupDigitsLong(value);
-  if (value == 0) return ShortText("kein") + ending;
-  if (value == 1) return ShortText("ein") + ending;
-  int units = value % 10;
-  int tens = value / 10;
-  if (tens == 0) return ShortText(kGermanUnits[units]);
-  if (units == 0) return ShortText(kGermanTens[tens]);
-  if (value == 11) return ShortText("elf");
-  if (value == 12) return ShortText("zw\x94lf");
-  if (tens == 1) return ShortText(kGermanUnits[units]) + "zehn";
-  return ShortText(kGermanUnits[units]) + "und" + kGermanTens[tens];
-}
-
-ShortText GroupDigitsLong(std::int32_t value) {
-  if (value < 1000) return AlignRight(DecimalText(value), 3);
-  return GroupedWhole(static_cast<std::uint64_t>(value));
-}
-
-ShortText GroupDigitsSmall(std::int16_t value) {
-  if (value < 1000) return DecimalText(value);
-  return GroupedWhole(static_cast<std::uint64_t>(value));
-}
-
-ShortText GroupDigitsReal(double value) {
-  // Grouping would never end for an infinity, and NaN has no digits.
-  if (std::isnan(value)) return ShortText("nan");
-  if (std::isinf(value)) return ShortText(value > 0 ? "inf" : "-inf");
-  if (value < 1000) {
-    // Half away from zero; "+ 0.0" turns a rounded -0 into 0.
-    double rounded = std::round(value) + 0.0;
-    return AlignRight(ShortText(WholeDoubleDigits(rounded)), 3);
-  }
-  return GroupedDigits(WholeDoubleDigits(std::trunc(value)));
-}
-
 ShortText BaseText(double value, std::uint8_t base, std::uint8_t fraction_digits) {
   if (base < 2 || base > 36 || !std::isfinite(value)) return ShortText();
-  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   bool negative = value < 0;
   double magnitude = std::fabs(value);
   double whole = std::trunc(magnitude);
@@ -158,7 +75,7 @@ ShortText BaseText(double value, std::uint8_t base, std::uint8_t fraction_digits
       fraction *= base;
       double digit = std::min(std::trunc(fraction), static_cast<double>(base - 1));
       fraction -= digit;
-      text += kDigits[static_cast<int>(digit)];
+      text += kUpperDigits[static_cast<int>(digit)];
     }
   }
   return ShortText(text);
@@ -224,29 +141,6 @@ ParsedBase36 ParseBase36(const ShortText& text) {
     result.value = static_cast<std::int32_t>(prefix.value);
   }
   return result;
-}
-
-ShortText RomanText(std::uint16_t value) {
-  struct Letters {
-    char one, five, ten;
-  };
-  auto append_digit = [](ShortText& text, int digit, Letters letters) {
-    if (digit == 9) {
-      text += letters.one;
-      text += letters.ten;
-    } else if (digit == 4) {
-      text += letters.one;
-      text += letters.five;
-    } else {
-      if (digit >= 5) text += letters.five;
-      for (int i = 0; i < digit % 5; ++i) text += letters.one;
-    }
-  };
-  ShortText text(value / 1000u, 'M');  // no symbol above M: 4000 is "MMMM"
-  append_digit(text, value / 100 % 10, {'C', 'D', 'M'});
-  append_digit(text, value / 10 % 10, {'X', 'L', 'C'});
-  append_digit(text, value % 10, {'I', 'V', 'X'});
-  return text;
 }
 
 }  // namespace morvane

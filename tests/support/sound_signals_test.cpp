@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <morvane/support/console/keyboard.h>
 #include <morvane/support/platform/system_calls.h>
-#include <morvane/support/signals.h>
+#include <morvane/support/sound_signals.h>
 
 #include <cfloat>
 #include <cmath>

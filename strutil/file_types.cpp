@@ -1,5 +1,6 @@
-// Tests on file names: file-type classes by extension and wildcard matching.
-#include <morvane/strutil/strutil.h>
+// File-type classes by the extension of a name.
+#include <morvane/strutil/file_types.h>
+#include <morvane/strutil/letter_case.h>
 
 #include <algorithm>
 #include <span>
@@ -21,20 +22,11 @@ constexpr std::string_view kSourceExtensions[] = {"ASM", "A86", "DEB", "SRC",
                                                   "DIS", "INC", "MAC", "PAS"};
 
 // The upper-cased extension without its dot ("" when the file name has none).
-// "/" counts as "\"; the directory part runs to the drive's first ":" and to
-// the last "\".
 ShortText ExtensionOf(const ShortText& name) {
   ShortText upper = UpperText(name);
-  std::string_view path = upper.view();
-  std::size_t start = 0;
-  if (std::size_t colon = path.find(':'); colon != std::string_view::npos) start = colon + 1;
-  if (std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos) {
-    start = std::max(start, slash + 1);
-  }
-  std::string_view file_name = path.substr(start);
-  std::size_t dot = file_name.rfind('.');
-  if (dot == std::string_view::npos) return ShortText();
-  return ShortText(file_name.substr(dot + 1));
+  std::string_view extension = upper.view().substr(LocateFileName(upper.view()).extension_start);
+  if (extension.empty()) return ShortText();
+  return ShortText(extension.substr(1));
 }
 
 // Entries are beginnings: "HT" covers ".HTM" and ".HTML".
@@ -46,6 +38,20 @@ bool ExtensionBeginsWithAny(const ShortText& name, std::span<const std::string_v
 }
 
 }  // namespace
+
+FileNameBounds LocateFileName(std::string_view path) {
+  FileNameBounds bounds;
+  if (std::size_t colon = path.find(':'); colon != std::string_view::npos) {
+    bounds.after_drive = colon + 1;
+  }
+  bounds.name_start = bounds.after_drive;
+  if (std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos) {
+    bounds.name_start = std::max(bounds.name_start, slash + 1);
+  }
+  std::size_t dot = path.substr(bounds.name_start).rfind('.');
+  bounds.extension_start = dot == std::string_view::npos ? path.size() : bounds.name_start + dot;
+  return bounds;
+}
 
 bool IsScriptFile(const ShortText& name) {
   return ExtensionBeginsWithAny(name, kScriptExtensions);
@@ -61,36 +67,6 @@ bool IsDocumentFile(const ShortText& name) {
 }
 bool IsSourceFile(const ShortText& name) {
   return ExtensionBeginsWithAny(name, kSourceExtensions);
-}
-
-bool WildcardMatch(const ShortText& pattern, const ShortText& text) {
-  ShortText p = UpperText(pattern);
-  ShortText t = UpperText(text);
-  std::size_t pi = 0;
-  std::size_t ti = 0;
-  while (pi < p.size() && ti < t.size()) {
-    if (p[pi] == '?') {
-      ++pi;
-      ++ti;
-    } else if (p[pi] == '*') {
-      // A "?" right after a "*" uses up no character: "*?" acts as "*".
-      while (pi < p.size() && (p[pi] == '*' || p[pi] == '?')) ++pi;
-      if (pi == p.size()) return true;  // a final "*" covers the rest of the text
-      // No backtracking: the "*" ends at the first occurrence of what follows it.
-      std::size_t found = t.view().find(p[pi], ti);
-      if (found == std::string_view::npos) return false;
-      ti = found + 1;
-      ++pi;
-    } else if (p[pi] == t[ti]) {
-      ++pi;
-      ++ti;
-    } else {
-      return false;
-    }
-  }
-  // A full match: the text is used up and nothing but "*" is left of the pattern.
-  return ti == t.size() && std::all_of(p.view().begin() + static_cast<std::ptrdiff_t>(pi),
-                                       p.view().end(), [](char c) { return c == '*'; });
 }
 
 }  // namespace morvane
