@@ -96,8 +96,7 @@ void WriteChecksumFile(ShortText name) {
     WriteLine(checksum_file, "News and updates of morvane: see the project's web page.");
   } catch (...) {
     // The digest failed part-way (a storage fault under the mapped program):
-    // the file is released before the error goes on to the caller.
-    CloseText(checksum_file);
+    // no error stays pending; the file releases itself on the way out.
     IoResult();
     throw;
   }

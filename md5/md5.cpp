@@ -206,17 +206,14 @@ Md5Digest Md5OfText(std::string_view text) {
 Md5Digest Md5OfFile(std::string_view name) {
   Md5Context context;
   Md5Init(context);
-  MappedFile file;
-  if (OpenMappedFile(name, file)) {
-    if (MapWholeFile(file)) {
-      try {
-        ReadMappedView(file, UpdateFromView, &context);  // releases the file when it throws
-      } catch (...) {
-        Wipe(&context, sizeof context);
-        throw;
-      }
+  MappedFile file;  // released at the end of the scope
+  if (OpenMappedFile(name, file) && MapWholeFile(file)) {
+    try {
+      ReadMappedView(file, UpdateFromView, &context);
+    } catch (...) {
+      Wipe(&context, sizeof context);
+      throw;
     }
-    CloseMappedFile(file);
   }
   Md5Digest digest;
   Md5Final(context, digest);

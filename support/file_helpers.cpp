@@ -87,10 +87,7 @@ bool FilesEqual(const ShortText& first, const ShortText& second) {
   ResetFile(a);
   if (IoResult() != kIoOk) return false;
   ResetFile(b);
-  if (IoResult() != kIoOk) {
-    CloseFile(a);
-    return false;
-  }
+  if (IoResult() != kIoOk) return false;  // a releases itself
 
   std::array<char, kBlockSize> block_a;
   std::array<char, kBlockSize> block_b;

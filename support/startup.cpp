@@ -55,8 +55,8 @@ bool FileExists(const ShortText& name) {
 
 ShortText TitleLine(const ShortText& heading) {
   const std::int32_t width = MinOf(WindowWidth() - 2, 78);
-  // W is an unsigned 8-bit number; a window narrower than 2 columns would turn
-  // its negative width into a fill of 255, so it gets none.
+  // The fill width is kept to 8 bits; a window narrower than 2 columns would
+  // turn its negative width into a fill of 255, so it gets none.
   const std::size_t fill_to = width < 0 ? 0 : static_cast<std::uint8_t>(width);
   ShortText line("----=[ ");
   line += heading;

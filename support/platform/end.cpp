@@ -1,4 +1,6 @@
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/end.h>
+#include <morvane/support/platform/system_calls.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,15 +20,8 @@ bool output_closed = false;
 bool finishing = false;  // past the chain: no further end may start over
 
 void WriteDescriptor(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = write(1, bytes, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // EPIPE and the like: the output is gone, the program carries on
-    }
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
+  // A failure (EPIPE and the like): the output is gone, the program carries on.
+  WriteAll(1, bytes, count);
 }
 OutputWriter output_writer = WriteDescriptor;
 
@@ -43,7 +38,10 @@ std::size_t FormatReport(char (&line)[64]) {
 }
 
 [[noreturn]] void FinishEnd() {
-  if (finishing) std::_Exit(ProcessStatusOf(exit_code));  // ended again from a hook
+  if (finishing) {  // ended again from a hook
+    sys.exit_now(ProcessStatusOf(exit_code));
+    std::abort();  // the exit entries return only when a test replaced them
+  }
   output_closed = false;
   if (console_hooks.before_handlers) console_hooks.before_handlers();
   while (EndHandler handler = handler_head) {
@@ -57,7 +55,8 @@ std::size_t FormatReport(char (&line)[64]) {
   }
   if (console_hooks.at_exit) console_hooks.at_exit();
   output_closed = true;
-  std::exit(ProcessStatusOf(exit_code));
+  sys.exit_process(ProcessStatusOf(exit_code));
+  std::abort();
 }
 
 void* heap_reserve = nullptr;
@@ -71,7 +70,8 @@ std::terminate_handler previous_terminate = nullptr;
     fault_address = address;
     char line[64];
     WriteDescriptor(line, FormatReport(line));
-    std::_Exit(ProcessStatusOf(203));
+    sys.exit_now(ProcessStatusOf(203));
+    std::abort();
   }
   heap_exhausted = true;
   std::free(heap_reserve);

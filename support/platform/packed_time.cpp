@@ -1,4 +1,5 @@
 #include <morvane/support/platform/packed_time.h>
+#include <morvane/support/platform/system_calls.h>
 
 #include <ctime>
 
@@ -30,7 +31,8 @@ DateTimeRecord LocalDateTimeOfHostTime(std::int64_t seconds_since_1970) {
   constexpr DateTimeRecord kLast{2107, 12, 31, 23, 59, 59};
   const auto host_time = static_cast<std::time_t>(seconds_since_1970);
   std::tm local{};
-  if (localtime_r(&host_time, &local) == nullptr) return seconds_since_1970 < 0 ? kFirst : kLast;
+  if (sys.localtime_r(&host_time, &local) == nullptr)
+    return seconds_since_1970 < 0 ? kFirst : kLast;
   const long year = static_cast<long>(local.tm_year) + 1900;
   if (year < 1980) return kFirst;
   if (year > 2107) return kLast;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fixed_clock.h"
 #include "common/temp_dir.h"
 
 namespace morvane {
@@ -61,23 +62,11 @@ std::vector<std::string> LinesOf(const std::string& path) {
   return lines;
 }
 
-ClockReading FixedClock() {
-  ClockReading reading;
-  reading.year = 2004;
-  reading.month = 3;
-  reading.day = 5;
-  reading.weekday = 5;
-  reading.hour = 9;
-  reading.minute = 5;
-  reading.second = 7;
-  return reading;
-}
+constexpr ClockReading kFixedReading{2004, 3, 5, 5, 9, 5, 7, 0};
 
 class ChecksumFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_clock_ = SetClockSeam(ClockSeam{&FixedClock}); }
   void TearDown() override {
-    SetClockSeam(previous_clock_);
     EXPECT_EQ(IoResult(), kIoOk) << "the writer left an I/O error pending";
   }
 
@@ -95,7 +84,7 @@ class ChecksumFileTest : public ::testing::Test {
   TempDir dir_;
 
  private:
-  ClockSeam previous_clock_;
+  testing::FixedClock clock_{kFixedReading};
 };
 
 TEST_F(ChecksumFileTest, TwelveLinesForAProgramWithoutOverlay) {

@@ -3,6 +3,7 @@
 #include <morvane/crc/crc_calculator.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -166,7 +167,7 @@ int failing_opens_left = 0;
 int open_attempts = 0;
 
 // Fails with EIO (the device failure, 162) until failing_opens_left runs out.
-int FlakyOpen(const char* path, int flags, unsigned mode) {
+int FlakyOpen(const char* path, int flags, mode_t mode) {
   ++open_attempts;
   if (failing_opens_left > 0) {
     --failing_opens_left;
@@ -178,7 +179,7 @@ int FlakyOpen(const char* path, int flags, unsigned mode) {
 
 TEST_F(CrcCalculatorFile, DeviceFailureOnOpeningIsTriedElevenTimes) {
   const std::string digits = dir_.Write("digits", "123456789");
-  const FileOpenSeam previous = SetFileOpenSeam({FlakyOpen});
+  ScopedSystemCall<&SystemCalls::open> flaky_open(FlakyOpen);
   struct Case {
     int failures;
     std::uint32_t value;
@@ -197,7 +198,6 @@ TEST_F(CrcCalculatorFile, DeviceFailureOnOpeningIsTriedElevenTimes) {
   open_attempts = 0;
   EXPECT_EQ(calculator_.FileCrc(ShortText(dir_.File("missing"))), CrcCalculator::kFailureValue);
   EXPECT_EQ(open_attempts, 1);
-  SetFileOpenSeam(previous);
 }
 
 TEST_F(CrcCalculatorFile, OpenModeRestoredOnEveryPath) {

@@ -6,8 +6,10 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/mapping.h>
+#include <morvane/support/platform/system_calls.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -139,8 +142,14 @@ TEST(Md5FileTest, ASparseFileOfMoreThanFourGibibytesIsDigestedWhole) {
 // read of the view meets pages past the new end.
 std::string shrink_path;
 off_t shrink_to = 0;
-void ShrinkAfterMapping(const MappedFile&) {
-  ASSERT_EQ(truncate(shrink_path.c_str(), shrink_to), 0);
+// Maps as the host does, then shrinks the file under the new mapping.
+void* MapThenShrink(void* address, size_t length, int protection, int flags, int descriptor,
+                    off_t offset) {
+  void* view = mmap(address, length, protection, flags, descriptor, offset);
+  if (view != MAP_FAILED) {
+    EXPECT_EQ(truncate(shrink_path.c_str(), shrink_to), 0);
+  }
+  return view;
 }
 
 void SentinelHandler(int) {}
@@ -164,7 +173,7 @@ bool OpenInThisProcess(const std::string& path) {
 TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
   TempDir dir;
   shrink_path = dir.File("shrinking");
-  const MappingSeam previous_seam = SetMappingSeam({ShrinkAfterMapping});
+  std::optional<ScopedSystemCall<&SystemCalls::mmap>> shrinking(MapThenShrink);
   struct sigaction sentinel {
   }, saved{};
   sentinel.sa_handler = SentinelHandler;
@@ -191,7 +200,7 @@ TEST(Md5FileTest, AFileThatShrinksWhileMappedThrowsAfterReleasingEverything) {
   }
 
   // The file is usable again afterwards, through the same process.
-  SetMappingSeam(previous_seam);
+  shrinking.reset();
   dir.Write("shrinking", "after");
   EXPECT_EQ(Md5Text(Md5OfFile(shrink_path)), Md5Text(Md5OfText("after")));
   sigaction(SIGBUS, &saved, nullptr);

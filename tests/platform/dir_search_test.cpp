@@ -19,7 +19,7 @@ namespace {
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
-TEST(WildcardNameMatch, WindowsRules) {
+TEST(FileSystemWildcardMatch, WindowsRules) {
   const struct {
     const char* pattern;
     const char* name;
@@ -42,15 +42,16 @@ TEST(WildcardNameMatch, WindowsRules) {
       {"r*.*", "rx", true},
       {"*a", "bab", false},
       {"*a", "aba", true},
+      {"*AB", "XAXAB", true},  // backtracks, unlike the string library's WildcardMatch
       {"", "", true},
       {"", "x", false},
       {"***", "", true},
       {"x", "x", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(WildcardNameMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+    EXPECT_EQ(FileSystemWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
   // Many stars against a long name that almost matches: no exponential work.
-  EXPECT_FALSE(WildcardNameMatch("*a*a*a*a*a*a*a*a*b", std::string(200, 'a')));
+  EXPECT_FALSE(FileSystemWildcardMatch("*a*a*a*a*a*a*a*a*b", std::string(200, 'a')));
 }
 
 TEST(PackedTime, PackingAddsFieldsAndUnpackingMasks) {

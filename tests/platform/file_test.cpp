@@ -3,12 +3,14 @@
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "common/temp_dir.h"
 
@@ -146,7 +148,7 @@ TEST_F(Files, BlockReadCountsAndEndOfFile) {
 
 // Hands out the real data until a given count, then fails like a bad disk.
 std::size_t seam_budget = 0;
-long FailingRead(int descriptor, void* buffer, std::size_t count) {
+ssize_t FailingRead(int descriptor, void* buffer, std::size_t count) {
   if (seam_budget == 0) {
     errno = EIO;
     return -1;
@@ -162,14 +164,14 @@ TEST_F(Files, AReadFailingPartWayKeepsWhatWasReadAndSets100) {
   BinaryFile file;
   ASSERT_EQ(OpenIn(file, name, 0), 0);
   seam_budget = 15000;
-  const FileReadSeam previous = SetFileReadSeam({FailingRead});
+  std::optional<ScopedSystemCall<&SystemCalls::read>> failing_read(FailingRead);
   char buffer[10240];
   EXPECT_EQ(BlockRead(file, buffer, sizeof buffer), 10240u);
   EXPECT_EQ(BlockRead(file, buffer, sizeof buffer), 4760u);
   EXPECT_TRUE(IoErrorPending());
   EXPECT_EQ(BlockRead(file, buffer, sizeof buffer), 0u);  // nothing while pending
   EXPECT_TRUE(EndOfFile(file));                           // so a read loop ends
-  SetFileReadSeam(previous);
+  failing_read.reset();
   EXPECT_EQ(IoResult(), 100);
   CloseFile(file);
 }

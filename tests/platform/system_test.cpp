@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <morvane/support/platform/clock.h>
 #include <morvane/support/platform/system.h>
+#include <morvane/support/platform/system_calls.h>
+#include <sys/utsname.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "common/fixed_clock.h"
 
 namespace morvane {
 namespace {
@@ -51,12 +56,41 @@ TEST(EnvironmentValue, LooksUpWithoutRegardToCaseAndGivesCp437) {
   EXPECT_EQ(EnvironmentValue("A=B"), "");
 }
 
-TEST(SystemVersion, NeverBelow400AndReplaceableThroughTheSeam) {
+const char* reported_system = "";
+const char* reported_release = "";
+int ReportedNames(struct utsname* names) {
+  *names = utsname{};
+  std::snprintf(names->sysname, sizeof names->sysname, "%s", reported_system);
+  std::snprintf(names->release, sizeof names->release, "%s", reported_release);
+  return 0;
+}
+
+TEST(SystemVersion, KernelReleaseNeverBelow400OnLinux) {
   EXPECT_GE(SystemVersionNumber(), 400);
-  const SystemVersionSeam previous = SetSystemVersionSeam({[]() -> std::uint16_t { return 310; }});
-  EXPECT_EQ(SystemVersionNumber(), 310);
-  SetSystemVersionSeam(previous);
-  EXPECT_GE(SystemVersionNumber(), 400);
+  struct Case {
+    const char* system;
+    const char* release;
+    std::uint16_t number;
+  } const cases[] = {
+      {"Linux", "6.8.0-45-generic", 608},
+      {"Linux", "4.19.2", 419},
+      {"Linux", "5.123", 599},
+      {"Linux", "3.10.0", 400},
+      {"Linux", "", 400},
+      {"Other", "3.10", 310},
+      {"Other", "0", 0},
+      {"Other", "999.5", 65535},
+  };
+  ScopedSystemCall<&SystemCalls::uname> names(ReportedNames);
+  for (const Case& c : cases) {
+    reported_system = c.system;
+    reported_release = c.release;
+    EXPECT_EQ(SystemVersionNumber(), c.number) << c.system << ' ' << c.release;
+  }
+  {
+    ScopedSystemCall<&SystemCalls::uname> failing(+[](struct utsname*) { return -1; });
+    EXPECT_EQ(SystemVersionNumber(), 400);
+  }
 }
 
 TEST(ProgramFilePath, IsTheRunningFileInDriveForm) {
@@ -66,7 +100,7 @@ TEST(ProgramFilePath, IsTheRunningFileInDriveForm) {
   EXPECT_EQ(path.find('/'), std::string::npos);
 }
 
-TEST(LocalClock, TheSeamFixesTheReading) {
+TEST(LocalClock, ReadsTheTablesClock) {
   const ClockReading host = LocalClock();
   EXPECT_GE(host.year, 2020);
   EXPECT_TRUE(host.month >= 1 && host.month <= 12);
@@ -76,17 +110,21 @@ TEST(LocalClock, TheSeamFixesTheReading) {
   EXPECT_LE(host.second, 59);
   EXPECT_LE(host.hundredths, 99);
 
-  const ClockSeam previous = SetClockSeam({[] {
-    ClockReading fixed;
-    fixed.year = 2004, fixed.month = 3, fixed.day = 5, fixed.weekday = 5;
-    fixed.hour = 9, fixed.minute = 5, fixed.second = 7, fixed.hundredths = 42;
-    return fixed;
-  }});
-  const ClockReading fixed = LocalClock();
-  EXPECT_EQ(fixed.year, 2004);
-  EXPECT_EQ(fixed.weekday, 5);
-  EXPECT_EQ(fixed.hundredths, 42);
-  SetClockSeam(previous);
+  {
+    testing::FixedClock clock({2004, 3, 5, 5, 9, 5, 7, 42});
+    const ClockReading fixed = LocalClock();
+    EXPECT_EQ(fixed.year, 2004);
+    EXPECT_EQ(fixed.month, 3);
+    EXPECT_EQ(fixed.day, 5);
+    EXPECT_EQ(fixed.weekday, 5);
+    EXPECT_EQ(fixed.hour, 9);
+    EXPECT_EQ(fixed.minute, 5);
+    EXPECT_EQ(fixed.second, 7);
+    EXPECT_EQ(fixed.hundredths, 42);
+    testing::FixedClock::Set({2016, 12, 31, 6, 23, 59, 60, 99});  // a leap second
+    EXPECT_EQ(LocalClock().second, 59);
+    EXPECT_EQ(LocalClock().hundredths, 99);
+  }
   EXPECT_GE(LocalClock().year, 2020);
 }
 

@@ -2,24 +2,21 @@
 #include <morvane/strutil/english_date.h>
 #include <morvane/support/platform/clock.h>
 
+#include "common/fixed_clock.h"
+
 namespace morvane {
 namespace {
-
-ClockReading fixed_reading;
 
 // Fixes the local clock at a reading for the lifetime of the fixture.
 class FixedClockTest : public ::testing::Test {
  protected:
-  FixedClockTest() : previous_(SetClockSeam({[] { return fixed_reading; }})) {}
-  ~FixedClockTest() override { SetClockSeam(previous_); }
-
   static void Set(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t weekday,
                   std::uint16_t hour = 0, std::uint16_t minute = 0) {
-    fixed_reading = {year, month, day, weekday, hour, minute, 59, 99};
+    testing::FixedClock::Set({year, month, day, weekday, hour, minute, 59, 99});
   }
 
  private:
-  ClockSeam previous_;
+  testing::FixedClock clock_;
 };
 
 TEST(OrdinalTextTest, OnlyOneToThreeTakeSpecialEndings) {

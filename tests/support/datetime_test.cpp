@@ -6,22 +6,17 @@
 #include <limits>
 #include <string>
 
+#include "common/fixed_clock.h"
+
 namespace morvane {
 namespace {
-
-ClockReading fixed_reading;
-ClockReading FixedReading() {
-  return fixed_reading;
-}
 
 // Fixes the local clock for one test and restores the host clock afterwards.
 class DateTimeTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetClockSeam(ClockSeam{&FixedReading}); }
-  void TearDown() override { SetClockSeam(previous_); }
-
   static void SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                       std::uint16_t weekday = 0) {
+    ClockReading& fixed_reading = testing::FixedClock::reading();
     fixed_reading.year = year;
     fixed_reading.month = month;
     fixed_reading.day = day;
@@ -29,6 +24,7 @@ class DateTimeTest : public ::testing::Test {
   }
   static void SetTime(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
                       std::uint16_t hundredths = 0) {
+    ClockReading& fixed_reading = testing::FixedClock::reading();
     fixed_reading.hour = hour;
     fixed_reading.minute = minute;
     fixed_reading.second = second;
@@ -36,7 +32,7 @@ class DateTimeTest : public ::testing::Test {
   }
 
  private:
-  ClockSeam previous_;
+  testing::FixedClock clock_;
 };
 
 TEST_F(DateTimeTest, DateTextHasTwoDigitDayAndMonthAndPlainYear) {

@@ -6,6 +6,7 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/heap.h>
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <limits>
 #include <string>
 
+#include "common/fixed_heap.h"
 #include "common/temp_dir.h"
 
 namespace morvane {
@@ -277,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(OpenModes, FilesEqualTest,
                                            kOpenReadShareAll));
 
 int failing_reads_left = 0;
-long ReadFailingAfterTwoBlocks(int descriptor, void* buffer, std::size_t count) {
+ssize_t ReadFailingAfterTwoBlocks(int descriptor, void* buffer, std::size_t count) {
   if (failing_reads_left-- <= 0) {
     errno = EIO;
     return -1;
@@ -291,9 +293,11 @@ TEST_F(FileHelpersTest, FilesEqualLeavesAReadFailurePending) {
   const std::string a = temp.Write("a", contents);
   const std::string b = temp.Write("b", contents);
   failing_reads_left = 2;  // the first pair of blocks is read, then reads fail
-  const FileReadSeam previous = SetFileReadSeam(FileReadSeam{&ReadFailingAfterTwoBlocks});
-  const bool equal = FilesEqual(ShortText(a), ShortText(b));
-  SetFileReadSeam(previous);
+  bool equal = true;
+  {
+    ScopedSystemCall<&SystemCalls::read> failing_read(ReadFailingAfterTwoBlocks);
+    equal = FilesEqual(ShortText(a), ShortText(b));
+  }
   EXPECT_FALSE(equal);
   EXPECT_EQ(IoResult(), kIoReadError);
 }
@@ -366,9 +370,17 @@ TEST_F(FileHelpersTest, CurrentDriveAndDirectory) {
   EXPECT_EQ(CurrentDirectoryName(), "C:\\Root");
 }
 
+// A file system of one-byte blocks, faked_bytes of them, all free; -1 fails the query.
 std::int64_t faked_bytes = 0;
-std::int64_t FakedBytes() {
-  return faked_bytes;
+int FakedFileSystem(const char*, struct statvfs* figures) {
+  if (faked_bytes < 0) {
+    errno = EIO;
+    return -1;
+  }
+  *figures = {};
+  figures->f_frsize = 1;
+  figures->f_blocks = figures->f_bavail = static_cast<fsblkcnt_t>(faked_bytes);
+  return 0;
 }
 
 TEST(DiskTest, KilobytesAreRoundedUpAndKeptInRange) {
@@ -386,14 +398,13 @@ TEST(DiskTest, KilobytesAreRoundedUpAndKeptInRange) {
       {(std::int64_t{1} << 41) - 1023, 2147483647},  // 2147483648 kilobytes: too many
       {std::numeric_limits<std::int64_t>::max(), 2147483647},
   };
-  const DiskSeam previous = SetDiskSeam(DiskSeam{&FakedBytes, &FakedBytes});
+  ScopedSystemCall<&SystemCalls::statvfs> faked_disk(FakedFileSystem);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     faked_bytes = c.bytes;
     EXPECT_EQ(DiskFreeKB(), c.kilobytes);
     EXPECT_EQ(DiskSizeKB(), c.kilobytes);
   }
-  SetDiskSeam(previous);
 }
 
 TEST(DiskTest, FiguresOfTheRealCurrentDrive) {
@@ -416,16 +427,15 @@ TEST(FreeMemoryTest, KilobytesKeptToSixteenBits) {
       {(std::int64_t{64} << 20) - 1024, 65535},
       {std::int64_t{64} << 20, 0},  // 64 MB and more wrap around
       {(std::int64_t{64} << 20) + 5 * 1024, 5},
-      {-1024, 63},
       {std::int64_t{8} << 30, 65535},  // beyond the signed 32-bit count
   };
-  const HeapSeam previous = SetHeapSeam(HeapSeam{&FakedBytes});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    faked_bytes = c.bytes;
+    testing::HeapReadings readings;
+    readings.free_chunks = static_cast<std::size_t>(c.bytes);
+    testing::FixedHeap heap(readings);
     EXPECT_EQ(FreeMemoryKB(), c.kilobytes);
   }
-  SetHeapSeam(previous);
 }
 
 TEST(VolumeLabelTest, NoLabelEntriesOnThisPlatform) {

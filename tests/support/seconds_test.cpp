@@ -2,24 +2,21 @@
 #include <morvane/support/platform/clock.h>
 #include <morvane/support/seconds.h>
 
+#include "common/fixed_clock.h"
+
 namespace morvane {
 namespace {
 
-ClockReading seconds_reading;
-
 class SecondsOfDayTest : public ::testing::Test {
  protected:
-  SecondsOfDayTest() : previous_(SetClockSeam({[] { return seconds_reading; }})) {}
-  ~SecondsOfDayTest() override { SetClockSeam(previous_); }
-
   static double At(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
                    std::uint16_t hundredths) {
-    seconds_reading = {2026, 3, 15, 0, hour, minute, second, hundredths};
+    testing::FixedClock::Set({2026, 3, 15, 0, hour, minute, second, hundredths});
     return SecondsOfDay();
   }
 
  private:
-  ClockSeam previous_;
+  testing::FixedClock clock_;
 };
 
 TEST_F(SecondsOfDayTest, WholeSecondsAreExact) {

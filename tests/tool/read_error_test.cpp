@@ -1,7 +1,7 @@
 // The tool's main flow in-process, with a read error made to happen part-way
-// through the file by the platform's read seam.
+// through the file by replacing the system table's read.
 #include <morvane/crc/crc_calculator.h>
-#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/system_calls.h>
 #include <morvane/tool/check.h>
 #include <unistd.h>
 
@@ -17,12 +17,12 @@ namespace {
 
 int reads_before_failure = 0;
 
-long FailingRead(int descriptor, void* buffer, std::size_t count) {
+ssize_t FailingRead(int descriptor, void* buffer, std::size_t count) {
   if (reads_before_failure-- <= 0) {
     errno = EIO;
     return -1;
   }
-  return static_cast<long>(read(descriptor, buffer, count));
+  return read(descriptor, buffer, count);
 }
 
 std::string Hex(std::uint32_t value) {
@@ -45,14 +45,14 @@ TEST(ReadErrorTest, PartialReadIsNeverAMatch) {
   EXPECT_EXIT(
       {
         reads_before_failure = 1;
-        SetFileReadSeam({FailingRead});
+        ScopedSystemCall<&SystemCalls::read> failing_read(FailingRead);
         RunCheck({file, first_block});
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
         reads_before_failure = 1;
-        SetFileReadSeam({FailingRead});
+        ScopedSystemCall<&SystemCalls::read> failing_read(FailingRead);
         RunCheck({file, whole});
       },
       ::testing::ExitedWithCode(0), "");

@@ -5,11 +5,12 @@
 
 namespace morvane {
 
-int WriteAll(int descriptor, const void* bytes, std::size_t count) {
+int WriteAll(int descriptor, const void* bytes, std::size_t count, std::size_t& written) {
   const char* next = static_cast<const char*>(bytes);
-  while (count > 0) {
-    const ssize_t written = sys.write(descriptor, next, count);
-    if (written < 0) {
+  written = 0;
+  while (written < count) {
+    const ssize_t n = sys.write(descriptor, next + written, count - written);
+    if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {  // someone made the descriptor non-blocking: wait until it takes more
         pollfd writable{descriptor, POLLOUT, 0};
@@ -18,10 +19,23 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count) {
       }
       return errno;
     }
-    next += written;
-    count -= static_cast<std::size_t>(written);
+    written += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+int WriteAll(int descriptor, const void* bytes, std::size_t count) {
+  std::size_t written = 0;
+  return WriteAll(descriptor, bytes, count, written);
+}
+
+void ReleaseDescriptor(int& descriptor) {
+  if (descriptor > 2) {
+    const int saved_errno = errno;
+    sys.close(descriptor);  // Linux frees the descriptor even when close fails
+    errno = saved_errno;
+  }
+  descriptor = -1;
 }
 
 }  // namespace morvane

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,10 @@ int HostFcntl(int descriptor, int command, long argument) {
 int HostIoctl(int descriptor, unsigned long request, void* argument) {
   return ::ioctl(descriptor, request, argument);
 }
+// Called directly: the C library's wrapper is newer than some hosts'.
+int HostCloseRange(unsigned first, unsigned last, int flags) {
+  return static_cast<int>(::syscall(SYS_close_range, first, last, flags));
+}
 char** HostEnvironment() {
   return environ;
 }
@@ -57,6 +62,7 @@ constexpr SystemCalls kHostSystemCalls = {
     .fsync = ::fsync,
     .fcntl = HostFcntl,
     .dup2 = ::dup2,
+    .close_range = HostCloseRange,
     .pipe2 = ::pipe2,
     .fchmod = ::fchmod,
     .chmod = ::chmod,

@@ -7,13 +7,14 @@
 #include <morvane/support/console/console.h>
 #include <morvane/support/memory_report.h>
 #include <morvane/support/platform/end.h>
-#include <morvane/support/platform/heap.h>
 #include <morvane/support/startup.h>
 #include <morvane/support/watchdog.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/fixed_heap.h"
 #include "common/probe_io.h"
 
 using namespace morvane;
@@ -34,11 +35,14 @@ void HandlerH() {
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
+  std::optional<testing::FixedHeap> heap;  // kept to the end: the program ends without returning
   for (int i = 1; i < argc; ++i) {
     const std::string step = argv[i];
     if (step == "fixed") {
-      SetHeapSeam(HeapSeam{.total_free_bytes = [] { return std::int64_t{123456}; },
-                           .largest_free_block = [] { return std::int64_t{65536}; }});
+      testing::HeapReadings readings;  // nothing to grow by
+      readings.free_chunks = 123456;
+      readings.top_chunk = 65536;
+      heap.emplace(readings);
     } else if (step == "handler") {
       saved_by_h = EndHandlerHead();
       SetEndHandlerHead(HandlerH);

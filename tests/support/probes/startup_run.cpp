@@ -9,10 +9,13 @@
 //   path             writes ProgramPath
 #include <morvane/support/console/console.h>
 #include <morvane/support/platform/end.h>
-#include <morvane/support/platform/system.h>
+#include <morvane/support/platform/system_calls.h>
 #include <morvane/support/startup.h>
+#include <sys/utsname.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace morvane;
@@ -20,6 +23,14 @@ using namespace morvane;
 namespace {
 
 std::uint16_t reported_version = 0;
+// A kernel other than Linux, whose release counts as it is.
+int ReportedNames(struct utsname* names) {
+  *names = utsname{};
+  std::snprintf(names->sysname, sizeof names->sysname, "Other");
+  std::snprintf(names->release, sizeof names->release, "%u.%u", reported_version / 100u,
+                reported_version % 100u);
+  return 0;
+}
 EndHandler saved_handler = nullptr;
 
 void Reporter() {
@@ -35,9 +46,10 @@ void Earlier() {
 int main(int argc, char** argv) {
   const std::string how = argc > 1 ? argv[1] : "";
   const std::string argument = argc > 2 ? argv[2] : "";
+  std::optional<ScopedSystemCall<&SystemCalls::uname>> names;  // kept: the program never returns
   if (how == "version") {
     reported_version = static_cast<std::uint16_t>(std::atoi(argument.c_str()));
-    SetSystemVersionSeam({[] { return reported_version; }});
+    names.emplace(ReportedNames);
   }
   StartProgram(argc, argv);
   if (how == "start") ExitProgram(0);

@@ -8,12 +8,14 @@
 //   runtime:N   a run-time error N at 0x1234ABCD
 #include <morvane/support/console/console.h>
 #include <morvane/support/platform/end.h>
-#include <morvane/support/platform/heap.h>
 #include <morvane/support/startup.h>
 #include <morvane/support/watchdog.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "common/fixed_heap.h"
 
 using namespace morvane;
 
@@ -30,6 +32,7 @@ void HandlerA() {
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
+  std::optional<testing::FixedHeap> heap;  // kept to the end: ExitProgram does not return
   for (int i = 1; i < argc; ++i) {
     const std::string step = argv[i];
     const auto colon = step.find(':');
@@ -41,11 +44,15 @@ int main(int argc, char** argv) {
     } else if (name == "install") {
       InstallWatchdog();
     } else if (name == "fixed") {
-      SetHeapSeam(HeapSeam{.origin = [] { return std::uintptr_t{0x12345678}; },
-                           .pointer = [] { return std::uintptr_t{0x9ABCDEF0}; },
-                           .largest_free_block = [] { return std::int64_t{654321}; }});
+      testing::HeapReadings readings;
+      readings.start_brk = 0x12345678;
+      readings.top_chunk = 654321;  // and nothing more to grow by
+      readings.program_break = 0x9ABCDEF0 + readings.top_chunk;
+      heap.emplace(readings);
     } else if (name == "huge") {
-      SetHeapSeam(HeapSeam{.largest_free_block = [] { return std::int64_t{1} << 40; }});
+      testing::HeapReadings readings;
+      readings.mem_available_kb = 1L << 30;  // 1 TiB to grow by
+      heap.emplace(readings);
     } else if (name == "exit") {
       ExitProgram(static_cast<std::uint8_t>(number));
     } else if (name == "runtime") {

@@ -2,7 +2,7 @@
 // German-style date and time texts from the local clock, the DOS packed date and
 // time of file stamps, stopwatch texts of a number of seconds, and dates kept as
 // numbers of the form YYYYMMDD. The clock is read through LocalClock, so tests fix
-// it with SetClockSeam.
+// it through the system table.
 #include <morvane/strutil/short_text.h>
 #include <morvane/support/platform/packed_time.h>  // PackedDateTime, DateTimeRecord, PackDateTime
 

@@ -1,6 +1,7 @@
 #pragma once
-// The local clock. Every clock reading of the system goes through LocalClock; a
-// test seam replaces the reader so tests can fix the date and time.
+// The local clock. Every clock reading of the system goes through LocalClock, which
+// reads the system table's clock_gettime and localtime_r (tests fix the date and
+// time by replacing those entries).
 #include <cstdint>
 
 namespace morvane {
@@ -16,12 +17,6 @@ struct ClockReading {
   std::uint16_t hundredths = 0;  // milliseconds div 10
 };
 
-struct ClockSeam {
-  ClockReading (*read)() = nullptr;
-};
-
 ClockReading LocalClock();
-// Replaces the reader (nullptr restores the host clock); returns the previous seam.
-ClockSeam SetClockSeam(const ClockSeam& seam);
 
 }  // namespace morvane

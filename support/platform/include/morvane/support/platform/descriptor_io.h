@@ -9,5 +9,12 @@ namespace morvane {
 // while a non-blocking descriptor takes no more. Returns 0,
 // or the errno of the failure (what was written before it stays written).
 int WriteAll(int descriptor, const void* bytes, std::size_t count);
+// The same, telling also how many bytes were written (all of them on success).
+int WriteAll(int descriptor, const void* bytes, std::size_t count, std::size_t& written);
+
+// The release of a handle's destructor: closes the descriptor unless it is -1 or
+// one of the standard descriptors 0 to 2, which the process keeps to its end;
+// sets it to -1. Reports nothing and leaves errno as it was.
+void ReleaseDescriptor(int& descriptor);
 
 }  // namespace morvane

@@ -1,6 +1,9 @@
 #pragma once
 // Directory search over one directory with the Windows wildcard rules ("*" any
 // run, "?" one character, "*.*" every name with or without a dot).
+#include <morvane/support/platform/attributes.h>
+#include <morvane/support/platform/search_status.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,16 +39,12 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
 void FindNext(DirectorySearch& search);
 void FindClose(DirectorySearch& search);
 
-std::uint16_t SearchStatus();
-void SetSearchStatus(std::uint16_t code);
-
-// Windows wildcard match of one name (no path) against a pattern; letter case
-// counts, as it does for the host's names.
-bool WildcardNameMatch(std::string_view pattern, std::string_view name);
-
-// The attribute bits of a host entry: 16 directory; 1 read-only when the
-// owner's write bit is clear; 2 hidden for names beginning with "." (not "." and
-// ".." themselves); 32 archive for regular files; 4 and 8 never.
-std::uint8_t AttributesFromHostMode(std::uint32_t host_mode, std::string_view name);
+// The file system's wildcard match of one name (no path), as a directory search
+// on Windows finds names: "*" any run (backtracking, so "*AB" finds "XAXAB"),
+// "?" one character, "x.*" also "x" without a dot; letter case counts, as it
+// does for the host's names. It differs on purpose from the string library's
+// WildcardMatch (one pass without backtracking, case ignored), which matches
+// texts, not directory entries.
+bool FileSystemWildcardMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace morvane

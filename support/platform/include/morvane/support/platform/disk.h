@@ -1,7 +1,7 @@
 #pragma once
 // Disk figures of the file system that holds the current directory (the current
-// drive), with a test seam so that callers' arithmetic can be tried with any
-// byte counts.
+// drive), read through the system table's statvfs (which tests replace to try
+// callers' arithmetic with any byte counts).
 #include <cstdint>
 
 namespace morvane {
@@ -11,13 +11,5 @@ namespace morvane {
 // at most INT64_MAX.
 std::int64_t DiskFreeBytes();
 std::int64_t DiskTotalBytes();
-
-struct DiskSeam {
-  std::int64_t (*free_bytes)() = nullptr;
-  std::int64_t (*total_bytes)() = nullptr;
-};
-// Replaces the queries (a null member keeps the host query); returns the
-// previous seam.
-DiskSeam SetDiskSeam(const DiskSeam& seam);
 
 }  // namespace morvane

@@ -3,6 +3,14 @@
 // directory operations that go through the pending I/O error. Every operation
 // does nothing while an I/O error is pending, except closing, which always
 // releases the descriptor and its lock.
+//
+// Files are move-only owners: one still open when it goes out of scope is
+// released silently (pending text output written, descriptor and lock freed,
+// the pending I/O error neither set nor cleared, nothing thrown). A file closed
+// explicitly or moved from releases nothing more, and the standard descriptors
+// 0 to 2 are never closed this way.
+#include <morvane/support/platform/attributes.h>  // FileAttributes, kept for callers
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +37,11 @@ struct BinaryFile {
   std::string name;  // CP437, as bound
   int descriptor = -1;
   bool at_end = false;  // a read met the end (for streams that cannot tell their size)
+
+  BinaryFile() = default;
+  ~BinaryFile();
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
 };
 // Binds the file to a name (an open file is closed first).
 void AssignFile(BinaryFile& file, std::string_view name);
@@ -50,23 +63,6 @@ std::int64_t FileSize(BinaryFile& file);  // -1 on failure
 // Releases the descriptor and its lock, even while an error is pending.
 void CloseFile(BinaryFile& file);
 
-// Test seam for the data reads of binary and text files, so that a test can
-// make a read fail part-way through a file. The function behaves like read(2):
-// the count read, 0 at the end, or -1 with errno set.
-struct FileReadSeam {
-  long (*read)(int descriptor, void* buffer, std::size_t count) = nullptr;
-};
-// Replaces the reader (nullptr restores the host's); returns the previous seam.
-FileReadSeam SetFileReadSeam(const FileReadSeam& seam);
-
-// Test seam for opening named files, so that a test can make an open fail with a
-// chosen host error (EIO is the device failure 162). Behaves like open(2).
-struct FileOpenSeam {
-  int (*open)(const char* host_path, int flags, unsigned mode) = nullptr;
-};
-// Replaces the opener (nullptr restores the host's); returns the previous seam.
-FileOpenSeam SetFileOpenSeam(const FileOpenSeam& seam);
-
 // Text files: CP437 bytes, CR LF line ends on writing; reading accepts CR LF or
 // LF. Reading takes a shared lock, writing an exclusive one.
 struct TextFile {
@@ -76,6 +72,11 @@ struct TextFile {
   std::string buffer;  // read-ahead or pending output
   std::size_t position = 0;
   bool at_end = false;
+
+  TextFile() = default;
+  ~TextFile();
+  TextFile(TextFile&& other) noexcept;
+  TextFile& operator=(TextFile&& other) noexcept;
 };
 void AssignText(TextFile& file, std::string_view name);
 void ResetText(TextFile& file);    // open for reading
@@ -88,17 +89,6 @@ void WriteLine(TextFile& file, std::string_view text);  // text + CR LF
 bool EndOfText(TextFile& file);
 void CloseText(TextFile& file);
 
-// Attribute bits of directory entries.
-enum FileAttributes : std::uint8_t {
-  kAttrReadOnly = 1,
-  kAttrHidden = 2,
-  kAttrSystem = 4,
-  kAttrVolumeLabel = 8,
-  kAttrDirectory = 16,
-  kAttrArchive = 32,
-  kAttrAny = 63,
-};
-
 // Named operations; failures set the pending I/O error and leave the search
 // status alone.
 // A read-only entry (owner's write bit clear) is refused with 5, as on Windows.
@@ -109,12 +99,4 @@ void MakeDirectory(std::string_view name);  // an existing entry: 5
 // A directory that is not empty: 5; the current directory: 16.
 void RemoveDirectory(std::string_view name);
 void ChangeDirectory(std::string_view name);  // the empty name changes nothing
-// The attribute and search-status operations go through the search status (0,
-// 18 for a missing entry, or the DOS code), not the pending I/O error.
-// Attributes of a named entry (0 when it cannot be read).
-std::uint8_t GetFileAttributes(std::string_view name);
-// Only the read-only bit has a host meaning: set, it clears every write bit of
-// a file; clear, it gives the owner write access. Directories keep their bits.
-void SetFileAttributes(std::string_view name, std::uint8_t attributes);
-
 }  // namespace morvane

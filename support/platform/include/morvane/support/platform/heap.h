@@ -28,16 +28,7 @@ std::int64_t HeapTotalFreeBytes();
 // top of the heap, which a larger request extends, + HeapGrowthBytes(). (The
 // allocator does not tell the size of its largest free-list chunk.)
 std::int64_t HeapLargestFreeBlock();
-
-// Replaces figures for tests (a null member keeps the host figure).
-struct HeapSeam {
-  std::int64_t (*free_bytes)() = nullptr;
-  std::uintptr_t (*origin)() = nullptr;
-  std::uintptr_t (*pointer)() = nullptr;
-  std::int64_t (*total_free_bytes)() = nullptr;
-  std::int64_t (*largest_free_block)() = nullptr;
-};
-// Returns the previous seam.
-HeapSeam SetHeapSeam(const HeapSeam& seam);
+// Every figure comes from the system table (sbrk, mallinfo2, getrlimit, and
+// the /proc files read through open and read), so tests fix them there.
 
 }  // namespace morvane

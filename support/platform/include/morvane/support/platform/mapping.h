@@ -9,10 +9,17 @@
 
 namespace morvane {
 
+// A move-only owner: one still open or mapped when it goes out of scope is
+// unmapped and closed then.
 struct MappedFile {
   int descriptor = -1;
   std::uint64_t size = 0;              // bytes, known once open
   const std::uint8_t* view = nullptr;  // the whole file, once mapped
+
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
 };
 
 // Opens an existing regular file by its system name for reading, sharing reading
@@ -41,12 +48,5 @@ using MappedPieceReader = void (*)(void* context, const std::uint8_t* bytes, std
 // guard is a SIGBUS handler present only during the call; the previous handler is
 // restored before the call returns or throws. One thread at a time.
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context);
-
-// Test seam: runs at the end of a successful MapWholeFile.
-struct MappingSeam {
-  void (*after_map)(const MappedFile& file) = nullptr;
-};
-// Replaces the seam ({} removes it); returns the previous one.
-MappingSeam SetMappingSeam(const MappingSeam& seam);
 
 }  // namespace morvane

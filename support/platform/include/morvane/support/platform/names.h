@@ -27,8 +27,15 @@ std::string FullPathName(std::string_view name);
 std::string CurrentDirectoryPath();
 
 // The current directory is saved and restored by descriptor, never by its text.
+// A move-only owner: one not yet restored when it goes out of scope is restored
+// (and released) then, silently.
 struct SavedDirectory {
   int descriptor = -1;  // -1 when it could not be saved
+
+  SavedDirectory() = default;
+  ~SavedDirectory();
+  SavedDirectory(SavedDirectory&& other) noexcept;
+  SavedDirectory& operator=(SavedDirectory&& other) noexcept;
 };
 SavedDirectory SaveCurrentDirectory();
 void RestoreCurrentDirectory(SavedDirectory& saved);  // also releases it

@@ -1,6 +1,6 @@
 #pragma once
 // Process-level services: start-up of the platform, arguments, the program's own
-// path, the system version (with a test seam) and environment variables.
+// path, the system version and environment variables.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,14 +20,9 @@ const std::vector<std::string>& ProgramArguments();
 // itself, not the name as typed; argument 0 expanded when that cannot be read).
 std::string ProgramFilePath();
 
-struct SystemVersionSeam {
-  std::uint16_t (*version_number)() = nullptr;  // major * 100 + minor
-};
-// Linux: the kernel release's major * 100 + minor, never below 400 (every Linux
-// kernel provides what the system needs); the seam's number is taken as it is.
+// The kernel release's major * 100 + minor (uname); for Linux never below 400
+// (every Linux kernel provides what the system needs); 400 when uname fails.
 std::uint16_t SystemVersionNumber();
-// Replaces the source (nullptr restores the host's); returns the previous seam.
-SystemVersionSeam SetSystemVersionSeam(const SystemVersionSeam& seam);
 
 // Environment lookup without regard to letter case (a variable of exactly that
 // name wins); unset reads as empty; the value comes back in CP437.

@@ -45,6 +45,7 @@ struct SystemCalls {
   int (*fsync)(int descriptor);
   int (*fcntl)(int descriptor, int command, long argument);
   int (*dup2)(int descriptor, int target);
+  int (*close_range)(unsigned first, unsigned last, int flags);
   int (*pipe2)(int descriptors[2], int flags);
   int (*fchmod)(int descriptor, mode_t mode);
   int (*chmod)(const char* path, mode_t mode);
@@ -53,8 +54,7 @@ struct SystemCalls {
   int (*rename)(const char* from, const char* to);
   int (*renameat2)(int from_directory, const char* from, int to_directory, const char* to,
                    unsigned flags);
-  int (*linkat)(int from_directory, const char* from, int to_directory, const char* to,
-                int flags);
+  int (*linkat)(int from_directory, const char* from, int to_directory, const char* to, int flags);
   int (*mkdir)(const char* path, mode_t mode);
   int (*rmdir)(const char* path);
   ssize_t (*readlink)(const char* path, char* buffer, size_t size);

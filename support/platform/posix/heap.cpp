@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <morvane/support/platform/heap.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 
 namespace morvane {
 namespace {
-
-HeapSeam heap_seam;
 
 constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
 
@@ -29,16 +28,16 @@ std::int64_t SaturatedSum(std::int64_t a, std::int64_t b) {
 // Reads a small /proc file into buffer (no heap use: the figures are wanted
 // when memory runs short). Returns the text read, empty on failure.
 std::string_view ReadProcFile(const char* path, char* buffer, std::size_t size) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = sys.open(path, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return {};
   std::size_t length = 0;
   while (length < size) {
-    const ssize_t n = read(fd, buffer + length, size - length);
+    const ssize_t n = sys.read(fd, buffer + length, size - length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     length += static_cast<std::size_t>(n);
   }
-  close(fd);
+  sys.close(fd);
   return std::string_view(buffer, length);
 }
 
@@ -71,7 +70,7 @@ std::int64_t KilobyteField(std::string_view text, std::string_view name) {
 // Room left under a resource limit, given what is in use; kUnlimited without one.
 std::int64_t RoomUnder(int resource, std::int64_t in_use) {
   rlimit limit{};
-  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || in_use < 0)
+  if (sys.getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || in_use < 0)
     return kUnlimited;
   const std::int64_t cap = limit.rlim_cur > static_cast<rlim_t>(kUnlimited)
                                ? kUnlimited
@@ -79,17 +78,18 @@ std::int64_t RoomUnder(int resource, std::int64_t in_use) {
   return cap > in_use ? cap - in_use : 0;
 }
 
-std::int64_t HostHeapFreeBytes() {
-  return Clamped(mallinfo2().fordblks);
-}
-
 std::uintptr_t CurrentBreak() {
-  return reinterpret_cast<std::uintptr_t>(sbrk(0));
+  return reinterpret_cast<std::uintptr_t>(sys.sbrk(0));
 }
 
-std::uintptr_t HostHeapOrigin() {
-  static std::uintptr_t origin = 0;
-  if (origin != 0) return origin;
+}  // namespace
+
+std::int64_t HeapFreeBytes() {
+  return Clamped(sys.mallinfo2().fordblks);
+}
+
+std::uintptr_t HeapOrigin() {
+  std::uintptr_t origin = 0;
   // Field 47 of /proc/self/stat, counted after the command name in parentheses
   // (which may itself hold blanks and parentheses).
   char buffer[2048];
@@ -115,15 +115,15 @@ std::uintptr_t HostHeapOrigin() {
     }
     if (field >= 47) origin = value;
   }
-  if (origin == 0) return CurrentBreak() - mallinfo2().arena;
+  if (origin == 0) return CurrentBreak() - sys.mallinfo2().arena;
   return origin;
 }
 
-std::uintptr_t HostHeapPointer() {
-  return CurrentBreak() - mallinfo2().keepcost;
+std::uintptr_t HeapPointer() {
+  return CurrentBreak() - sys.mallinfo2().keepcost;
 }
 
-std::int64_t HostGrowthBytes() {
+std::int64_t HeapGrowthBytes() {
   char buffer[8192];
   const std::string_view status = ReadProcFile("/proc/self/status", buffer, sizeof buffer);
   std::int64_t room = std::min(RoomUnder(RLIMIT_AS, KilobyteField(status, "VmSize")),
@@ -135,44 +135,12 @@ std::int64_t HostGrowthBytes() {
   return room;
 }
 
-std::int64_t HostTotalFreeBytes() {
+std::int64_t HeapTotalFreeBytes() {
   return SaturatedSum(HeapFreeBytes(), HeapGrowthBytes());
 }
 
-std::int64_t HostLargestFreeBlock() {
-  return SaturatedSum(Clamped(mallinfo2().keepcost), HeapGrowthBytes());
-}
-
-}  // namespace
-
-std::int64_t HeapFreeBytes() {
-  return heap_seam.free_bytes ? heap_seam.free_bytes() : HostHeapFreeBytes();
-}
-
-std::uintptr_t HeapOrigin() {
-  return heap_seam.origin ? heap_seam.origin() : HostHeapOrigin();
-}
-
-std::uintptr_t HeapPointer() {
-  return heap_seam.pointer ? heap_seam.pointer() : HostHeapPointer();
-}
-
-std::int64_t HeapGrowthBytes() {
-  return HostGrowthBytes();
-}
-
-std::int64_t HeapTotalFreeBytes() {
-  return heap_seam.total_free_bytes ? heap_seam.total_free_bytes() : HostTotalFreeBytes();
-}
-
 std::int64_t HeapLargestFreeBlock() {
-  return heap_seam.largest_free_block ? heap_seam.largest_free_block() : HostLargestFreeBlock();
-}
-
-HeapSeam SetHeapSeam(const HeapSeam& seam) {
-  HeapSeam previous = heap_seam;
-  heap_seam = seam;
-  return previous;
+  return SaturatedSum(Clamped(sys.mallinfo2().keepcost), HeapGrowthBytes());
 }
 
 }  // namespace morvane

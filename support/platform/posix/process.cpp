@@ -6,16 +6,17 @@
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/process.h>
 #include <morvane/support/platform/system.h>
+#include <morvane/support/platform/system_calls.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -43,30 +44,30 @@ ParentSignals ShieldParent() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &saved.interrupt);
-  sigaction(SIGQUIT, &ignore, &saved.quit);
+  sys.sigaction(SIGINT, &ignore, &saved.interrupt);
+  sys.sigaction(SIGQUIT, &ignore, &saved.quit);
   sigset_t child;
   sigemptyset(&child);
   sigaddset(&child, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &child, &saved.mask);
+  sys.sigprocmask(SIG_BLOCK, &child, &saved.mask);
   return saved;
 }
 
 void RestoreParent(const ParentSignals& saved) {
-  sigaction(SIGINT, &saved.interrupt, nullptr);
-  sigaction(SIGQUIT, &saved.quit, nullptr);
-  sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
+  sys.sigaction(SIGINT, &saved.interrupt, nullptr);
+  sys.sigaction(SIGQUIT, &saved.quit, nullptr);
+  sys.sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
 }
 
 // Marks every descriptor from 3 on close-on-exec (in the child, just before
 // exec): every descriptor of this process has that flag already, and this also
 // covers any a library opened without it.
 void MarkDescriptorsCloseOnExec() {
-  if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+  if (sys.close_range(3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
   struct rlimit limit {};
   rlim_t last = 65536;
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < last) last = limit.rlim_cur;
-  for (rlim_t fd = 3; fd < last; ++fd) fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+  if (sys.getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < last) last = limit.rlim_cur;
+  for (rlim_t fd = 3; fd < last; ++fd) sys.fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
 }
 
 // The child between fork and exec: default dispositions for every signal (an
@@ -77,18 +78,19 @@ void MarkDescriptorsCloseOnExec() {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &default_action, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) sys.sigaction(sig, &default_action, nullptr);
   sigset_t none;
   sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  sys.sigprocmask(SIG_SETMASK, &none, nullptr);
   MarkDescriptorsCloseOnExec();
   if (search_path)
-    execvp(program.c_str(), argv);
+    sys.execvp(program.c_str(), argv);
   else
-    execv(program.c_str(), argv);
+    sys.execv(program.c_str(), argv);
   const int error = errno;
-  [[maybe_unused]] const ssize_t written = write(report_fd, &error, sizeof error);
-  _exit(127);
+  [[maybe_unused]] const ssize_t written = sys.write(report_fd, &error, sizeof error);
+  sys.exit_now(127);
+  std::abort();  // the exit entry returns only when a test replaced it
 }
 
 // Starts the child; returns 0 and its id, or the host errno of the failure to
@@ -104,38 +106,38 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   argv.push_back(nullptr);
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  if (sys.pipe2(report, O_CLOEXEC) != 0) return errno;
   // No handler of this process may run in the child before its dispositions are
   // reset: every signal waits until then.
   sigset_t all;
   sigfillset(&all);
   sigset_t saved_mask;
-  sigprocmask(SIG_SETMASK, &all, &saved_mask);
-  child = fork();
+  sys.sigprocmask(SIG_SETMASK, &all, &saved_mask);
+  child = sys.fork();
   if (child == 0) RunChild(program, search_path, argv.data(), report[1]);
   const int fork_error = errno;
-  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
-  close(report[1]);
+  sys.sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  sys.close(report[1]);
   if (child < 0) {
-    close(report[0]);
+    sys.close(report[0]);
     return fork_error;
   }
   // The pipe closes on a successful exec without a word; otherwise it holds errno.
   int error = 0;
   ssize_t got;
   do {
-    got = read(report[0], &error, sizeof error);
+    got = sys.read(report[0], &error, sizeof error);
   } while (got < 0 && errno == EINTR);
-  close(report[0]);
+  sys.close(report[0]);
   if (got != static_cast<ssize_t>(sizeof error)) return 0;
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  while (sys.waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   return error;
 }
 
 int WaitForExitCode(pid_t child) {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+  while (sys.waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -146,7 +148,7 @@ int WaitForExitCode(pid_t child) {
 bool EntryExists(std::string_view name) {
   std::optional<std::string> host = HostPathFromName(name);
   struct stat info {};
-  return host && !host->empty() && lstat(host->c_str(), &info) == 0;
+  return host && !host->empty() && sys.lstat(host->c_str(), &info) == 0;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/system_calls.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -14,11 +16,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#include "locked_open.h"
 
 namespace morvane {
 namespace {
-
-MappingSeam mapping_seam;
 
 // The view being read under the guard, and where to jump when reading it faults.
 // A fault is delivered to the thread that caused it, hence one guard per thread.
@@ -40,51 +43,55 @@ void OnBusError(int, siginfo_t* info, void*) {
   // return, so the faulting access runs again and meets it as it would have.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
-  sigaction(SIGBUS, guard != nullptr ? &guard->previous : &fallback, nullptr);
+  sys.sigaction(SIGBUS, guard != nullptr ? &guard->previous : &fallback, nullptr);
 }
 
 void PageIn(const std::uint8_t* bytes, std::size_t count) {
   // Whole pages only; the first one of a piece may begin before it.
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto page = static_cast<std::uintptr_t>(sys.sysconf(_SC_PAGESIZE));
   const auto first = reinterpret_cast<std::uintptr_t>(bytes) & ~(page - 1);
   const auto length = reinterpret_cast<std::uintptr_t>(bytes) + count - first;
   void* start = reinterpret_cast<void*>(first);
 #ifdef MADV_POPULATE_READ
   // Maps the cached pages into the page table in one call; failures (an older
   // kernel, a hole past a shrunken end) are left for the read itself to meet.
-  if (madvise(start, length, MADV_POPULATE_READ) == 0) return;
+  if (sys.madvise(start, length, MADV_POPULATE_READ) == 0) return;
 #endif
-  madvise(start, length, MADV_WILLNEED);
+  sys.madvise(start, length, MADV_WILLNEED);
 }
 
 }  // namespace
+
+MappedFile::~MappedFile() {
+  if (view != nullptr) sys.munmap(const_cast<std::uint8_t*>(view), static_cast<std::size_t>(size));
+  ReleaseDescriptor(descriptor);  // also releases the lock
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)),
+      size(std::exchange(other.size, 0)),
+      view(std::exchange(other.view, nullptr)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    MappedFile released(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+    size = std::exchange(other.size, 0);
+    view = std::exchange(other.view, nullptr);
+  }
+  return *this;
+}
 
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
   const std::optional<std::string> path = HostPathFromName(name);
   if (!path || path->empty() || path->find('\0') != std::string::npos) return false;
-  // Not blocking: a FIFO must not wait for a writer (it is refused below anyway).
-  int descriptor;
-  do {
-    descriptor = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  int locked = -1;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    do {
-      locked = flock(descriptor, LOCK_SH | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    // A file system without locks (ENOLCK, EOPNOTSUPP) is read unlocked, as the
-    // binary files are; only a lock held by someone else refuses the file.
-    if (locked != 0 && errno != EWOULDBLOCK) locked = 0;
-  }
-  if (locked != 0) {
-    close(descriptor);
-    return false;
-  }
-  file.descriptor = descriptor;
-  file.size = static_cast<std::uint64_t>(status.st_size);
+  // Not blocking: a FIFO must not wait for a writer (it is refused anyway).
+  const LockedOpen opened =
+      OpenAndLock(path->c_str(), O_RDONLY | O_NONBLOCK, false, WantedFiles::kRegularOnly);
+  if (opened.step != LockedOpenStep::kDone) return false;
+  file.descriptor = opened.descriptor;
+  file.size = static_cast<std::uint64_t>(opened.status.st_size);
   return true;
 }
 
@@ -94,24 +101,21 @@ bool MapWholeFile(MappedFile& file) {
     return false;
   }
   const auto length = static_cast<std::size_t>(file.size);
-  void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED, file.descriptor, 0);
+  void* view = sys.mmap(nullptr, length, PROT_READ, MAP_SHARED, file.descriptor, 0);
   if (view == MAP_FAILED) return false;
-  madvise(view, length, MADV_SEQUENTIAL);
+  sys.madvise(view, length, MADV_SEQUENTIAL);
   file.view = static_cast<const std::uint8_t*>(view);
-  if (mapping_seam.after_map != nullptr) mapping_seam.after_map(file);
   return true;
 }
 
 void UnmapWholeFile(MappedFile& file) {
   if (file.view == nullptr) return;
-  munmap(const_cast<std::uint8_t*>(file.view), static_cast<std::size_t>(file.size));
+  sys.munmap(const_cast<std::uint8_t*>(file.view), static_cast<std::size_t>(file.size));
   file.view = nullptr;
 }
 
 void CloseMappedFile(MappedFile& file) {
-  UnmapWholeFile(file);
-  if (file.descriptor >= 0) close(file.descriptor);  // also releases the lock
-  file = MappedFile{};
+  MappedFile released(std::move(file));  // its end unmaps and closes
 }
 
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
@@ -124,13 +128,13 @@ void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   FaultGuard* const outer = active_guard;
-  sigaction(SIGBUS, &action, &guard.previous);
+  sys.sigaction(SIGBUS, &action, &guard.previous);
   active_guard = &guard;
 
   // The mask is saved so that leaving the handler by the jump unblocks SIGBUS.
   const auto remove_guard = [&guard, outer] {
     active_guard = outer;
-    sigaction(SIGBUS, &guard.previous, nullptr);
+    sys.sigaction(SIGBUS, &guard.previous, nullptr);
   };
   if (sigsetjmp(guard.jump, 1) == 0) {
     try {
@@ -151,12 +155,6 @@ void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {
   CloseMappedFile(file);
   throw std::system_error(EIO, std::generic_category(),
                           "the mapped file shrank or its storage failed while it was read");
-}
-
-MappingSeam SetMappingSeam(const MappingSeam& seam) {
-  const MappingSeam previous = mapping_seam;
-  mapping_seam = seam;
-  return previous;
 }
 
 }  // namespace morvane

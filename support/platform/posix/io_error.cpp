@@ -1,4 +1,5 @@
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -93,7 +94,7 @@ std::uint16_t DosCodeForName(int host_errno, std::string_view host_path) {
   if (slash == std::string::npos) return kIoFileNotFound;  // in the current directory
   directory.resize(slash == 0 ? 1 : slash);
   struct stat status {};
-  if (stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return kIoFileNotFound;
+  if (sys.stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return kIoFileNotFound;
   return kIoPathNotFound;
 }
 

@@ -1,4 +1,5 @@
 #include <morvane/support/platform/disk.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/statvfs.h>
 
 #include <cstdint>
@@ -6,8 +7,6 @@
 
 namespace morvane {
 namespace {
-
-DiskSeam disk_seam;
 
 // blocks * block size, kept within INT64_MAX.
 std::int64_t Bytes(unsigned long long blocks, unsigned long long block_size) {
@@ -20,35 +19,21 @@ std::int64_t Bytes(unsigned long long blocks, unsigned long long block_size) {
 
 // The file system of the current directory: the drive the user is on.
 bool QueryCurrentFileSystem(struct statvfs& figures) {
-  return statvfs(".", &figures) == 0;
-}
-
-std::int64_t HostFreeBytes() {
-  struct statvfs figures {};
-  if (!QueryCurrentFileSystem(figures)) return -1;
-  return Bytes(figures.f_bavail, figures.f_frsize);
-}
-
-std::int64_t HostTotalBytes() {
-  struct statvfs figures {};
-  if (!QueryCurrentFileSystem(figures)) return -1;
-  return Bytes(figures.f_blocks, figures.f_frsize);
+  return sys.statvfs(".", &figures) == 0;
 }
 
 }  // namespace
 
 std::int64_t DiskFreeBytes() {
-  return disk_seam.free_bytes ? disk_seam.free_bytes() : HostFreeBytes();
+  struct statvfs figures {};
+  if (!QueryCurrentFileSystem(figures)) return -1;
+  return Bytes(figures.f_bavail, figures.f_frsize);
 }
 
 std::int64_t DiskTotalBytes() {
-  return disk_seam.total_bytes ? disk_seam.total_bytes() : HostTotalBytes();
-}
-
-DiskSeam SetDiskSeam(const DiskSeam& seam) {
-  DiskSeam previous = disk_seam;
-  disk_seam = seam;
-  return previous;
+  struct statvfs figures {};
+  if (!QueryCurrentFileSystem(figures)) return -1;
+  return Bytes(figures.f_blocks, figures.f_frsize);
 }
 
 }  // namespace morvane

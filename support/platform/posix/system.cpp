@@ -3,6 +3,7 @@
 #include <morvane/support/platform/end.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/system.h>
+#include <morvane/support/platform/system_calls.h>
 #include <signal.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -10,31 +11,28 @@
 #include <cerrno>
 #include <cstdlib>
 
-extern char** environ;
-
 namespace morvane {
 namespace {
 
 std::vector<std::string> program_arguments;
 std::string program_name;  // argument 0 as typed, CP437
-SystemVersionSeam version_seam;
 
 // A standard descriptor that is closed gets /dev/null, so that the next file
 // opened never becomes the program's standard input or output.
 void FillStandardDescriptors() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-    const int null_device = open("/dev/null", O_RDWR);
+    if (sys.fcntl(descriptor, F_GETFD, 0) != -1 || errno != EBADF) continue;
+    const int null_device = sys.open("/dev/null", O_RDWR, 0);
     if (null_device >= 0 && null_device != descriptor) {
-      dup2(null_device, descriptor);
-      close(null_device);
+      sys.dup2(null_device, descriptor);
+      sys.close(null_device);
     }
   }
 }
 
 std::uint16_t HostVersionNumber() {
   utsname names{};
-  if (uname(&names) != 0) return 400;
+  if (sys.uname(&names) != 0) return 400;
   // "6.8.0-45-generic": major and minor are the first two numbers.
   unsigned long parts[2] = {0, 0};
   const char* p = names.release;
@@ -44,7 +42,9 @@ std::uint16_t HostVersionNumber() {
     if (part > 9999) part = 9999;
   }
   const unsigned long number = parts[0] * 100 + (parts[1] > 99 ? 99 : parts[1]);
-  if (number < 400) return 400;
+  // Every Linux kernel provides what the system needs; another kernel's
+  // release counts as it is.
+  if (number < 400 && std::string_view(names.sysname) == "Linux") return 400;
   return static_cast<std::uint16_t>(number > 65535 ? 65535 : number);
 }
 
@@ -64,7 +64,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 void StartPlatform(int argc, char** argv) {
   FillStandardDescriptors();
-  signal(SIGPIPE, SIG_IGN);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sys.sigaction(SIGPIPE, &ignore, nullptr);
   InstallHeapExhaustionEnd();
   program_arguments.clear();
   program_name.clear();
@@ -79,7 +81,7 @@ const std::vector<std::string>& ProgramArguments() {
 std::string ProgramFilePath() {
   std::string target(256, '\0');
   for (;;) {
-    const ssize_t length = readlink("/proc/self/exe", target.data(), target.size());
+    const ssize_t length = sys.readlink("/proc/self/exe", target.data(), target.size());
     if (length < 0) break;
     if (static_cast<std::size_t>(length) < target.size()) {
       target.resize(static_cast<std::size_t>(length));
@@ -91,60 +93,20 @@ std::string ProgramFilePath() {
 }
 
 std::uint16_t SystemVersionNumber() {
-  return version_seam.version_number ? version_seam.version_number() : HostVersionNumber();
-}
-
-SystemVersionSeam SetSystemVersionSeam(const SystemVersionSeam& seam) {
-  const SystemVersionSeam previous = version_seam;
-  version_seam = seam;
-  return previous;
+  return HostVersionNumber();
 }
 
 std::string EnvironmentValue(std::string_view name) {
   if (name.empty() || name.find('=') != std::string_view::npos) return std::string();
   const std::string host_name = Cp437NameToUtf8(name);
-  if (const char* exact = std::getenv(host_name.c_str())) return Utf8ToCp437(exact);
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+  if (const char* exact = sys.getenv(host_name.c_str())) return Utf8ToCp437(exact);
+  for (char** entry = sys.environment(); entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::size_t equals = text.find('=');
     if (equals != std::string_view::npos && SameIgnoringCase(text.substr(0, equals), host_name))
       return Utf8ToCp437(text.substr(equals + 1));
   }
   return std::string();
-}
-
-std::vector<std::string> SplitCommandLine(std::string_view command_line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  char quote = 0;  // the quote of the open stretch, or 0
-  for (std::size_t i = 0; i < command_line.size(); ++i) {
-    const char c = command_line[i];
-    const auto code = static_cast<unsigned char>(c);
-    if (quote != 0) {
-      if (c == quote)
-        quote = 0;
-      else
-        word += c;
-    } else if (code >= 1 && code <= 32) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else if (c == '"' || c == '\'') {
-      if (i + 1 < command_line.size() && command_line[i + 1] == c) {
-        ++i;  // a pair stands for nothing
-      } else {
-        quote = c;
-        in_word = true;
-      }
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  if (!words.empty()) words.erase(words.begin());  // the program as typed
-  return words;
 }
 
 }  // namespace morvane

@@ -1,11 +1,12 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <morvane/support/platform/attributes.h>
 #include <morvane/support/platform/cp437.h>
 #include <morvane/support/platform/dir_search.h>
-#include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/packed_time.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,13 +21,11 @@ struct SearchState {
   std::uint8_t mask = 0;
   bool at_root = false;  // the root lists no "." and ".."
   ~SearchState() {
-    if (stream) closedir(stream);
+    if (stream) sys.closedir(stream);
   }
 };
 
 namespace {
-
-std::uint16_t search_status = 0;
 
 constexpr std::uint8_t kSkippableBits =
     kAttrHidden | kAttrSystem | kAttrVolumeLabel | kAttrDirectory;
@@ -46,8 +45,8 @@ bool IsDotEntry(std::string_view name) {
 bool LookAtEntry(int directory, const std::string& host_name, std::string_view name,
                  std::uint8_t mask, SearchEntry& entry, int& error) {
   struct stat status {};
-  if (fstatat(directory, host_name.c_str(), &status, 0) != 0 &&
-      fstatat(directory, host_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (sys.fstatat(directory, host_name.c_str(), &status, 0) != 0 &&
+      sys.fstatat(directory, host_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     error = errno;
     return false;
   }
@@ -66,18 +65,18 @@ void Advance(DirectorySearch& search) {
   const int directory = dirfd(state.stream);
   for (;;) {
     errno = 0;
-    const dirent* host_entry = readdir(state.stream);
+    const dirent* host_entry = sys.readdir(state.stream);
     if (host_entry == nullptr) {
-      search_status = errno == 0 ? std::uint16_t{kIoNoMoreFiles} : DosCodeFromErrno(errno);
+      SetSearchStatus(errno == 0 ? std::uint16_t{kIoNoMoreFiles} : DosCodeFromErrno(errno));
       return;
     }
     const std::string host_name = host_entry->d_name;
     if (state.at_root && IsDotEntry(host_name)) continue;
     const std::string name = NameFromHost(host_name);
-    if (!WildcardNameMatch(state.pattern, name)) continue;
+    if (!FileSystemWildcardMatch(state.pattern, name)) continue;
     int error = 0;
     if (LookAtEntry(directory, host_name, name, state.mask, search.entry, error)) {
-      search_status = kIoOk;
+      SetSearchStatus(kIoOk);
       return;
     }
   }
@@ -86,8 +85,8 @@ void Advance(DirectorySearch& search) {
 bool IsRootDirectory(int directory) {
   struct stat here {};
   struct stat root {};
-  return fstat(directory, &here) == 0 && stat("/", &root) == 0 && here.st_dev == root.st_dev &&
-         here.st_ino == root.st_ino;
+  return sys.fstat(directory, &here) == 0 && sys.stat("/", &root) == 0 &&
+         here.st_dev == root.st_dev && here.st_ino == root.st_ino;
 }
 
 }  // namespace
@@ -96,13 +95,6 @@ DirectorySearch::DirectorySearch() = default;
 DirectorySearch::~DirectorySearch() = default;
 DirectorySearch::DirectorySearch(DirectorySearch&&) noexcept = default;
 DirectorySearch& DirectorySearch::operator=(DirectorySearch&&) noexcept = default;
-
-std::uint16_t SearchStatus() {
-  return search_status;
-}
-void SetSearchStatus(std::uint16_t code) {
-  search_status = code;
-}
 
 void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& search) {
   FindClose(search);
@@ -120,19 +112,19 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
   std::optional<std::string> host_directory =
       directory_name.empty() ? std::optional<std::string>(".") : HostPathFromName(directory_name);
   if (!host_directory) {
-    search_status = kIoPathNotFound;
+    SetSearchStatus(kIoPathNotFound);
     return;
   }
   const bool wildcard = HasWildcard(name);
-  const int directory =
-      open(host_directory->c_str(), (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+  const int directory = sys.open(host_directory->c_str(),
+                                 (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, 0);
   if (directory < 0) {
-    search_status = DosCodeFromErrno(errno, IoOperation::kDirectory);
+    SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     return;
   }
   if (name.empty()) {  // "C:\" or "dir\": no entry has an empty name
-    close(directory);
-    search_status = kIoNoMoreFiles;
+    sys.close(directory);
+    SetSearchStatus(kIoNoMoreFiles);
     return;
   }
   if (!wildcard) {
@@ -140,20 +132,20 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     int error = 0;
     const bool found =
         LookAtEntry(directory, Cp437NameToUtf8(name), name, mask, search.entry, error);
-    close(directory);
+    sys.close(directory);
     if (found) {
-      search_status = kIoOk;
+      SetSearchStatus(kIoOk);
     } else if (error == 0 || error == ENOENT) {
-      search_status = kIoNoMoreFiles;
+      SetSearchStatus(kIoNoMoreFiles);
     } else {
-      search_status = DosCodeFromErrno(error, IoOperation::kDirectory);
+      SetSearchStatus(DosCodeFromErrno(error, IoOperation::kDirectory));
     }
     return;
   }
-  DIR* stream = fdopendir(directory);
+  DIR* stream = sys.fdopendir(directory);
   if (stream == nullptr) {
-    search_status = DosCodeFromErrno(errno, IoOperation::kDirectory);
-    close(directory);
+    SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
+    sys.close(directory);
     return;
   }
   search.state = std::make_unique<SearchState>();
@@ -166,7 +158,7 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
 
 void FindNext(DirectorySearch& search) {
   if (!search.state || search.state->stream == nullptr) {
-    search_status = kIoNoMoreFiles;
+    SetSearchStatus(kIoNoMoreFiles);
     return;
   }
   Advance(search);
@@ -176,11 +168,11 @@ void FindClose(DirectorySearch& search) {
   search.state.reset();
 }
 
-bool WildcardNameMatch(std::string_view pattern, std::string_view name) {
+bool FileSystemWildcardMatch(std::string_view pattern, std::string_view name) {
   // "x.*" also matches "x" without a dot, as on Windows; "*.*" so matches every name.
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
       name.find('.') == std::string_view::npos &&
-      WildcardNameMatch(pattern.substr(0, pattern.size() - 2), name))
+      FileSystemWildcardMatch(pattern.substr(0, pattern.size() - 2), name))
     return true;
   // Greedy matching with one backtrack point: linear in practice, never exponential.
   std::size_t p = 0, n = 0;
@@ -200,15 +192,6 @@ bool WildcardNameMatch(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
-}
-
-std::uint8_t AttributesFromHostMode(std::uint32_t host_mode, std::string_view name) {
-  std::uint8_t attributes = 0;
-  if (S_ISDIR(host_mode)) attributes |= kAttrDirectory;
-  if (S_ISREG(host_mode)) attributes |= kAttrArchive;
-  if ((host_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
-  if (!name.empty() && name.front() == '.' && !IsDotEntry(name)) attributes |= kAttrHidden;
-  return attributes;
 }
 
 }  // namespace morvane

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/system_calls.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -29,7 +32,7 @@ char UpperLetter(char c) {
 std::optional<std::string> HostCurrentDirectory() {
   std::string buffer(256, '\0');
   for (;;) {
-    if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+    if (sys.getcwd(buffer.data(), buffer.size()) != nullptr) {
       buffer.resize(buffer.find('\0'));
       return buffer;
     }
@@ -117,19 +120,35 @@ std::string FullPathName(std::string_view name) {
   return path;
 }
 
+SavedDirectory::~SavedDirectory() {
+  if (descriptor < 0) return;
+  const int saved_errno = errno;
+  [[maybe_unused]] const int ignored = sys.fchdir(descriptor);
+  errno = saved_errno;
+  ReleaseDescriptor(descriptor);
+}
+
+SavedDirectory::SavedDirectory(SavedDirectory&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)) {}
+
+SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
+  if (this != &other) {
+    SavedDirectory restored(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+  }
+  return *this;
+}
+
 SavedDirectory SaveCurrentDirectory() {
   SavedDirectory saved;
-  saved.descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  saved.descriptor = sys.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   // A directory that may be entered but not listed can still be held by path.
-  if (saved.descriptor < 0) saved.descriptor = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (saved.descriptor < 0) saved.descriptor = sys.open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
   return saved;
 }
 
 void RestoreCurrentDirectory(SavedDirectory& saved) {
-  if (saved.descriptor < 0) return;
-  [[maybe_unused]] const int ignored = fchdir(saved.descriptor);
-  close(saved.descriptor);
-  saved.descriptor = -1;
+  SavedDirectory restored(std::move(saved));  // its end restores and releases
 }
 
 }  // namespace morvane

@@ -1,17 +1,15 @@
 #include <morvane/support/platform/clock.h>
+#include <morvane/support/platform/system_calls.h>
 
 #include <ctime>
 
 namespace morvane {
-namespace {
 
-ClockSeam clock_seam;
-
-ClockReading HostClock() {
+ClockReading LocalClock() {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  sys.clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
-  localtime_r(&now.tv_sec, &local);
+  sys.localtime_r(&now.tv_sec, &local);
   ClockReading reading;
   reading.year = static_cast<std::uint16_t>(local.tm_year + 1900);
   reading.month = static_cast<std::uint16_t>(local.tm_mon + 1);
@@ -22,18 +20,6 @@ ClockReading HostClock() {
   reading.second = static_cast<std::uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
   reading.hundredths = static_cast<std::uint16_t>(now.tv_nsec / 10'000'000);  // ms div 10
   return reading;
-}
-
-}  // namespace
-
-ClockReading LocalClock() {
-  return clock_seam.read ? clock_seam.read() : HostClock();
-}
-
-ClockSeam SetClockSeam(const ClockSeam& seam) {
-  const ClockSeam previous = clock_seam;
-  clock_seam = seam;
-  return previous;
 }
 
 }  // namespace morvane
