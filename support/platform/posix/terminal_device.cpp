@@ -27,6 +27,13 @@ TerminalHandle HandleOf(int descriptor) {
   return TerminalHandle{descriptor};
 }
 
+// Closes silently, as a handle's destructor does.
+void Close(TerminalHandle& handle) {
+  int descriptor = Descriptor(handle);
+  ReleaseDescriptor(descriptor);
+  handle = TerminalHandle{};
+}
+
 OpenedTerminal Open(const char* path, int flags) {
   return OpenedTerminal(HandleOf(sys.open(path, flags | O_NOCTTY | O_CLOEXEC, 0)));
 }
@@ -152,12 +159,12 @@ TerminalHandle StandardOutputDevice() {
 }
 
 OpenedTerminal::~OpenedTerminal() {
-  if (handle_.valid()) sys.close(Descriptor(handle_));
+  Close(handle_);
 }
 
 OpenedTerminal& OpenedTerminal::operator=(OpenedTerminal&& other) noexcept {
   if (this != &other) {
-    if (handle_.valid()) sys.close(Descriptor(handle_));
+    Close(handle_);
     handle_ = other.Release();
   }
   return *this;
