@@ -1,8 +1,6 @@
 // What the CPU offers the engine's paths: cpuid and xgetbv on x86-64, the
 // hardware capabilities the system reports (through the platform's table) on
 // ARM64.
-#include <morvane/support/platform/system_calls.h>
-
 #include "crc_engine.h"
 
 #if MORVANE_CRC_X86_64
@@ -10,6 +8,7 @@
 #endif
 #if MORVANE_CRC_ARM64
 #include <asm/hwcap.h>
+#include <morvane/support/platform/system_calls.h>
 #include <sys/auxv.h>
 #endif
 

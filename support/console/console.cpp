@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <morvane/support/console/console.h>
 #include <morvane/support/console/console_device.h>
 #include <morvane/support/console/cursor_query.h>
@@ -8,13 +7,8 @@
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/process.h>
 #include <morvane/support/platform/system.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <morvane/support/platform/terminal_device.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
 namespace morvane {
@@ -23,12 +17,11 @@ namespace {
 constexpr int kMaxRows = 256;
 constexpr std::uint8_t kDefaultAttribute = 7;  // the terminal's own colours
 constexpr int kUnknownAttribute = -1;          // the terminal's colours are not known
-constexpr int kStandardOutput = 1;
 
 struct Console {
   bool started = false;
   ConsoleBinding binding = ConsoleBinding::kPlainStream;
-  int terminal = -1;        // the console terminal's descriptor, -1 without one
+  TerminalHandle terminal;  // the console terminal, invalid without one
   bool escapes = false;     // false with TERM=dumb: text, CR and LF only
   bool lf_returns = false;  // without escapes, LF goes out plainly and ONLCR adds CR
   bool plain = true;        // standard output is the plain stream
@@ -50,22 +43,10 @@ int Height() {
 
 // Writes every byte; a failure sets the pending I/O error (write error), which
 // the writer's caller reads like any other.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {  // someone made the terminal non-blocking
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, 1000);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      SetIoError(kIoWriteError);
-      return false;
-    }
-  }
-  return true;
+bool Write(TerminalHandle device, std::string_view bytes) {
+  if (WriteToDevice(device, bytes)) return true;
+  SetIoError(kIoWriteError);
+  return false;
 }
 
 // DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI
@@ -90,7 +71,7 @@ void EnsureCursorKnown() {
   console.cursor_known = true;
   console.column = 1;
   console.row = 1;
-  if (console.terminal < 0 || !console.escapes) return;
+  if (!console.terminal.valid() || !console.escapes) return;
   if (std::optional<CursorPosition> at = AskCursorPosition(console.terminal)) {
     const int column = at->column - console.window.left + 1;
     const int row = at->row - console.window.top + 1;
@@ -181,8 +162,8 @@ void TrackPlain(std::string_view text) {
 }
 
 void ResetColours() {
-  if (console.terminal >= 0 && console.escapes && console.shown != kDefaultAttribute) {
-    WriteAll(console.terminal, "\x1b[0m");
+  if (console.terminal.valid() && console.escapes && console.shown != kDefaultAttribute) {
+    Write(console.terminal, "\x1b[0m");
     console.shown = kDefaultAttribute;
   }
 }
@@ -212,12 +193,11 @@ void AfterChildProcess() {
   ForgetTerminalState();
 }
 
-ConsoleWindow WindowOf(int fd) {
+ConsoleWindow WindowOf(TerminalHandle terminal) {
   ConsoleWindow window;
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    window.right = size.ws_col;
-    window.bottom = size.ws_row > kMaxRows ? kMaxRows : size.ws_row;
+  if (const std::optional<TerminalSize> size = TerminalWindowSize(terminal)) {
+    window.right = size->columns;
+    window.bottom = size->rows > kMaxRows ? kMaxRows : size->rows;
   }
   return window;
 }
@@ -227,22 +207,17 @@ ConsoleWindow WindowOf(int fd) {
 void StartConsole() {
   if (console.started) return;
   console.started = true;
-  if (isatty(kStandardOutput)) {
+  if (IsTerminal(StandardOutputDevice())) {
     console.binding = ConsoleBinding::kTerminal;
-    console.terminal = kStandardOutput;
-  } else {
-    const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (tty >= 0) {
-      console.binding = ConsoleBinding::kControllingTerminal;
-      console.terminal = tty;
-    }
+    console.terminal = StandardOutputDevice();
+  } else if (OpenedTerminal tty = OpenControllingTerminal(TerminalAccess::kWrite); tty.is_open()) {
+    console.binding = ConsoleBinding::kControllingTerminal;
+    console.terminal = tty.Release();  // kept for the rest of the program
   }
-  if (console.terminal >= 0) {
+  if (console.terminal.valid()) {
     console.plain = false;
     console.escapes = EnvironmentValue("TERM") != "dumb";
-    termios modes;
-    console.lf_returns = !console.escapes && tcgetattr(console.terminal, &modes) == 0 &&
-                         (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
+    console.lf_returns = !console.escapes && TerminalAddsCarriageReturn(console.terminal);
     console.window = WindowOf(console.terminal);
   } else {
     // No terminal at all (cron, CI, a service): carry on with the plain stream.
@@ -252,7 +227,7 @@ void StartConsole() {
   SetStandardOutputWriter(WriteFromPlatform);
   SetChildProcessHooks(ChildProcessHooks{BeforeChildProcess, AfterChildProcess});
   // Also when main returns without the end processing.
-  std::atexit(AtProgramEnd);
+  AtProcessExit(AtProgramEnd);
 }
 
 ConsoleBinding CurrentConsoleBinding() {
@@ -284,13 +259,13 @@ void MoveCursor(int column, int row) {
   console.cursor_known = true;
   console.column = column;
   console.row = row;
-  if (console.terminal >= 0 && console.escapes) {
+  if (console.terminal.valid() && console.escapes) {
     std::string move = "\x1b[";
     move += std::to_string(console.window.top + row - 1);
     move += ';';
     move += std::to_string(console.window.left + column - 1);
     move += 'H';
-    WriteAll(console.terminal, move);
+    Write(console.terminal, move);
   }
 }
 
@@ -321,11 +296,11 @@ void ConsoleWrite(std::string_view text) {
   if (text.empty() || StandardOutputClosed()) return;
   if (console.plain) {
     TrackPlain(text);
-    WriteAll(kStandardOutput, text);
+    Write(StandardOutputDevice(), text);
     return;
   }
   EnsureCursorKnown();
-  WriteAll(console.terminal, Render(text));
+  Write(console.terminal, Render(text));
 }
 
 void ConsoleWriteLine(std::string_view text) {
@@ -336,9 +311,7 @@ void ConsoleWriteLine(std::string_view text) {
 
 void UsePlainStandardOutput() {
   IoResult();
-  const int flags = fcntl(kStandardOutput, F_GETFL);
-  const int access = flags < 0 ? -1 : (flags & O_ACCMODE);
-  if (access == O_WRONLY || access == O_RDWR) {
+  if (StreamWritable(StandardOutputDevice())) {
     IoResult();
     console.plain = true;
     return;
@@ -349,19 +322,15 @@ void UsePlainStandardOutput() {
   EndProgram(1);
 }
 
-int ConsoleTerminalDescriptor() {
+TerminalHandle ConsoleTerminal() {
   return console.terminal;
 }
 bool ConsoleSendsEscapes() {
-  return console.terminal >= 0 && console.escapes;
-}
-
-bool WriteToConsoleTerminal(std::string_view bytes) {
-  return console.terminal < 0 || WriteAll(console.terminal, bytes);
+  return console.terminal.valid() && console.escapes;
 }
 
 void ForgetTerminalState() {
-  console.cursor_known = console.terminal < 0;
+  console.cursor_known = !console.terminal.valid();
   console.shown = kUnknownAttribute;
 }
 

@@ -99,13 +99,17 @@ TEST(KeyboardOnTerminal, Utf8BecomesCp437) {
 }
 
 TEST(KeyboardOnTerminal, ALoneEscIsEscEvenWhenMoreKeysFollow) {
+  // Each key is typed only once the probe has taken the one before (it writes
+  // "ready" then), so the wait for the rest of a sequence always runs out,
+  // whatever the machine's load.
   TerminalOptions options;
   options.input = {TypedInput{.after_output = "ready", .bytes = "\x1b"},
-                   TypedInput{.bytes = "[A", .delay_ms = 400},
-                   TypedInput{.bytes = "\x1b", .delay_ms = 100},
-                   TypedInput{.bytes = "q", .delay_ms = 400}};
-  KeyRun run = RunKeys({"ready", "keys:5"}, options);
-  EXPECT_EQ(run.report, (std::vector<std::string>{"keys 27 91 65 27 113"}));
+                   TypedInput{.after_output = "ready", .bytes = "[A"},
+                   TypedInput{.after_output = "ready", .bytes = "\x1b"},
+                   TypedInput{.after_output = "ready", .bytes = "q"}};
+  KeyRun run = RunKeys({"ready", "keys:1", "ready", "keys:2", "ready", "keys:1", "ready", "keys:1"},
+                       options);
+  EXPECT_EQ(run.report, (std::vector<std::string>{"keys 27", "keys 91 65", "keys 27", "keys 113"}));
 }
 
 TEST(KeyboardOnTerminal, RawModeWhileReadingAndSettingsRestoredAfter) {
@@ -122,8 +126,9 @@ TEST(LineInputOnTerminal, EchoesInTheAttributeWithBackspaceAndEsc) {
                    TypedInput{.after_output = "\x1b"
                                               "D",
                               .bytes = "xyz"},
-                   TypedInput{.bytes = "\x1b", .delay_ms = 200},
-                   TypedInput{.bytes = "q\xc3\xbc\x1b[A\r", .delay_ms = 300}};
+                   // ESC alone once xyz shows, the rest once ESC has cleared it.
+                   TypedInput{.after_output = "xyz", .bytes = "\x1b"},
+                   TypedInput{.after_output = "\b \b\b \b\b \b", .bytes = "q\xc3\xbc\x1b[A\r"}};
   KeyRun run = RunKeys({"ready", "attr:14", "line:255", "line:255"}, options);
   EXPECT_EQ(run.report, (std::vector<std::string>{"line " + Hex("ac"), "line " + Hex("q\x81")}));
   EXPECT_EQ(run.terminal.ScreenText(1), "readyac");

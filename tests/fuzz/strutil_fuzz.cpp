@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/roman_reading.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -313,36 +314,6 @@ void CheckFileClasses(const ShortText& name, char extra) {
   }
 }
 
-// The value of a Roman numeral read the usual way: a letter before a larger
-// one is subtracted.
-int RomanValue(std::string_view numeral) {
-  auto letter = [](char c) {
-    switch (c) {
-      case 'I':
-        return 1;
-      case 'V':
-        return 5;
-      case 'X':
-        return 10;
-      case 'L':
-        return 50;
-      case 'C':
-        return 100;
-      case 'D':
-        return 500;
-      case 'M':
-        return 1000;
-    }
-    return -1'000'000;
-  };
-  int total = 0;
-  for (std::size_t i = 0; i < numeral.size(); ++i) {
-    const int value = letter(numeral[i]);
-    total += i + 1 < numeral.size() && letter(numeral[i + 1]) > value ? -value : value;
-  }
-  return total;
-}
-
 void CheckBases(const ShortText& text, FuzzedDataProvider& input) {
   // Written and read back: the text parses cleanly and comes within the last
   // fraction digit of the value (digits are cut, never rounded).
@@ -420,7 +391,7 @@ void CheckBases(const ShortText& text, FuzzedDataProvider& input) {
   const auto roman_value = input.ConsumeIntegral<std::uint16_t>();
   const ShortText roman = RomanText(roman_value);
   FUZZ_CHECK(roman.size() <= 76 && AllOf(roman, [](char c) { return Contains("MDCLXVI", c); }));
-  FUZZ_CHECK(RomanValue(roman) == roman_value);
+  FUZZ_CHECK(testing::RomanNumeralValue(roman) == roman_value);
 
   const auto day = input.ConsumeIntegral<std::uint16_t>();
   const ShortText ordinal = OrdinalText(day);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/roman_reading.h"
+
 namespace morvane {
 namespace {
 
@@ -30,42 +32,11 @@ TEST(RomanTextTest, LongestNumeralsAreWhole) {
   EXPECT_EQ(RomanText(64888).size(), 76u);
 }
 
-// Reads a numeral back: a letter smaller than the one after it is subtracted.
-int ParseRoman(std::string_view numeral) {
-  auto letter_value = [](char c) {
-    switch (c) {
-      case 'I':
-        return 1;
-      case 'V':
-        return 5;
-      case 'X':
-        return 10;
-      case 'L':
-        return 50;
-      case 'C':
-        return 100;
-      case 'D':
-        return 500;
-      case 'M':
-        return 1000;
-      default:
-        return -1000000;
-    }
-  };
-  int total = 0;
-  for (std::size_t i = 0; i < numeral.size(); ++i) {
-    int value = letter_value(numeral[i]);
-    bool subtract = i + 1 < numeral.size() && value < letter_value(numeral[i + 1]);
-    total += subtract ? -value : value;
-  }
-  return total;
-}
-
 TEST(RomanTextTest, EveryValueReadsBack) {
   std::size_t longest = 0;
   for (int value = 0; value <= 65535; ++value) {
     ShortText numeral = RomanText(static_cast<std::uint16_t>(value));
-    ASSERT_EQ(ParseRoman(numeral.view()), value) << numeral.str();
+    ASSERT_EQ(testing::RomanNumeralValue(numeral.view()), value) << numeral.str();
     longest = std::max(longest, numeral.size());
   }
   EXPECT_EQ(longest, 76u);

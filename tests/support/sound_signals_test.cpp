@@ -1,13 +1,15 @@
 // Sound and keyboard signals: the exact sequences of tones and pauses, recorded
-// through the console's sound seam, and the key helpers through its keyboard seam.
+// through the table's tone and sleep entries, and the key helpers on keys typed
+// through its read entries.
 #include <gtest/gtest.h>
 #include <morvane/support/console/keyboard.h>
-#include <morvane/support/console/sound.h>
+#include <morvane/support/platform/system_calls.h>
 #include <morvane/support/sound_signals.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,12 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 }
 
 std::vector<Event> events;
-std::string typed_keys;  // keys the fake keyboard still holds
+// Standard input is a stream holding these keys; when they are used up and the
+// keyboard waits, the input ends.
+std::string typed_keys;
 int key_reads = 0;
+
+constexpr int kStandardInput = 0;
 
 class SignalsTest : public ::testing::Test {
  protected:
@@ -35,40 +41,39 @@ class SignalsTest : public ::testing::Test {
     events.clear();
     typed_keys.clear();
     key_reads = 0;
-    previous_sound_ = SetSoundSeam(SoundSeam{
-        .tone_on =
-            [](std::uint16_t hz) {
-              events.push_back({'+', hz});
-            },
-        .tone_off =
-            [] {
-              events.push_back({'-', 0});
-            },
-        .pause =
-            [](std::uint16_t ms) {
-              events.push_back({'p', ms});
-            },
-    });
-    previous_keyboard_ = SetKeyboardSeam(KeyboardSeam{
-        .key_waiting = [] { return !typed_keys.empty(); },
-        .get_key =
-            [] {
-              ++key_reads;
-              if (typed_keys.empty()) return '\x1b';
-              const char key = typed_keys[0];
-              typed_keys.erase(0, 1);
-              return key;
-            },
-    });
-  }
-  void TearDown() override {
-    SetSoundSeam(previous_sound_);
-    SetKeyboardSeam(previous_keyboard_);
   }
 
  private:
-  SoundSeam previous_sound_;
-  KeyboardSeam previous_keyboard_;
+  ScopedSystemCall<&SystemCalls::tone_start> tone_start_{+[](int, unsigned hz) {
+    events.push_back({'+', static_cast<int>(hz)});
+    return 0;
+  }};
+  ScopedSystemCall<&SystemCalls::tone_stop> tone_stop_{+[](int) {
+    events.push_back({'-', 0});
+    return 0;
+  }};
+  ScopedSystemCall<&SystemCalls::nanosleep> sleep_{+[](const timespec* duration, timespec*) {
+    events.push_back(
+        {'p', static_cast<int>(duration->tv_sec * 1000 + duration->tv_nsec / 1000000)});
+    return 0;
+  }};
+  ScopedSystemCall<&SystemCalls::isatty> isatty_{
+      +[](int fd) { return fd == kStandardInput ? 0 : kHostSystemCalls.isatty(fd); }};
+  ScopedSystemCall<&SystemCalls::poll> poll_{+[](pollfd* fds, nfds_t count, int wait_ms) {
+    if (count != 1 || fds[0].fd != kStandardInput)
+      return kHostSystemCalls.poll(fds, count, wait_ms);
+    if (typed_keys.empty() && wait_ms == 0) return 0;
+    fds[0].revents = POLLIN;  // a key, or the end of input
+    return 1;
+  }};
+  ScopedSystemCall<&SystemCalls::read> read_{+[](int fd, void* buffer, size_t count) -> ssize_t {
+    if (fd != kStandardInput) return kHostSystemCalls.read(fd, buffer, count);
+    ++key_reads;
+    if (typed_keys.empty() || count == 0) return 0;
+    *static_cast<char*>(buffer) = typed_keys[0];
+    typed_keys.erase(0, 1);
+    return 1;
+  }};
 };
 
 std::vector<Event> ToneEvents(int hz, int ms) {
@@ -243,9 +248,12 @@ TEST_F(SignalsTest, GetKeyAndFlush) {
   EXPECT_EQ(typed_keys, "");
   typed_keys = std::string("\0H", 2);  // a cursor key: 0, then its scan code
   EXPECT_EQ(GetKeyAndFlush(), 'H');
+  EXPECT_EQ(key_reads, 5);
+  // Waits for one key (here: the end of input). The keyboard stays at the end
+  // of its input once there, so this runs in a child process of its own.
   typed_keys = "";
-  EXPECT_EQ(GetKeyAndFlush(), '\x1b');  // waits for one key (here: the end of input)
-  EXPECT_EQ(key_reads, 6);
+  EXPECT_EXIT(std::exit(GetKeyAndFlush() == '\x1b' && key_reads == 6 ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

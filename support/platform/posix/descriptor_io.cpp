@@ -12,6 +12,11 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count, std::size_t& 
     const ssize_t n = sys.write(descriptor, next + written, count - written);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {  // someone made the descriptor non-blocking: wait until it takes more
+        pollfd writable{descriptor, POLLOUT, 0};
+        sys.poll(&writable, 1, 1000);
+        continue;
+      }
       return errno;
     }
     written += static_cast<std::size_t>(n);

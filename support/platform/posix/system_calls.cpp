@@ -14,6 +14,11 @@
 extern char** environ;
 
 namespace morvane {
+
+// terminal_device.cpp
+int HostToneStart(int terminal, unsigned hz);
+int HostToneStop(int terminal);
+
 namespace {
 
 // The system functions whose declarations take variable arguments, or that are
@@ -90,6 +95,8 @@ constexpr SystemCalls kHostSystemCalls = {
     .getpgrp = ::getpgrp,
     .ttyname = ::ttyname,
     .poll = ::poll,
+    .tone_start = HostToneStart,
+    .tone_stop = HostToneStop,
     .sigaction = ::sigaction,
     .sigprocmask = ::sigprocmask,
     .raise = ::raise,

@@ -53,6 +53,19 @@ std::wstring WidePathFromName(std::string_view name) {
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';
   }
+  // Past MAX_PATH the system takes only the full path in its verbatim form
+  // ("\\?\C:\..."), which it then uses as it stands.
+  constexpr std::size_t kShortestLongPath = 248;  // CreateDirectoryW's limit
+  const bool absolute =
+      (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') || wide.rfind(L"\\\\", 0) == 0;
+  if (absolute && wide.size() < kShortestLongPath) return wide;
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  const std::wstring full = QueryWide([&wide](wchar_t* buffer, DWORD size) {
+    return win32.GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+  });
+  if (full.size() < kShortestLongPath) return wide;  // short enough as it stands
+  if (full.size() >= 3 && full[1] == L':') return L"\\\\?\\" + full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return wide;
 }
 

@@ -95,16 +95,14 @@ int main(int argc, char** argv) {
     } else if (name == "kept") {
       Report("kept " + Hex(TakeKeptConsoleInput()));
     } else if (name == "modes") {
-      const bool begun = BeginTerminalModes(
-          ConsoleTerminalDescriptor(),
-          TerminalModeChange{
-              .clear_input = 0, .clear_local = ICANON | ECHO, .min_bytes = 1, .tenths = 0});
+      const bool begun = BeginTerminalModes(ConsoleTerminal(),
+                                            TerminalModeChange{.line_editing = true, .echo = true});
       Report(std::string("modes ") + (begun ? "1" : "0"));
     } else if (name == "endmodes") {
       EndTerminalModes();
     } else if (name == "lflags") {
       termios t{};
-      tcgetattr(ConsoleTerminalDescriptor(), &t);
+      tcgetattr(static_cast<int>(ConsoleTerminal().value), &t);
       Report(std::string("lflags ") + ((t.c_lflag & ICANON) ? "1" : "0") + " " +
              ((t.c_lflag & ECHO) ? "1" : "0"));
     } else if (name == "signal") {

@@ -7,7 +7,6 @@
 #include <morvane/support/console/terminal_modes.h>
 #include <morvane/support/platform/system.h>
 #include <morvane/support/search_path.h>
-#include <termios.h>
 
 #include <string>
 
@@ -17,10 +16,12 @@ int main(int argc, char** argv) {
   StartConsole();
   if (argc < 2 || CursorColumn() != 1) return 2;  // the first question to the terminal
   const bool raw = argc > 2 && std::string(argv[2]) == "raw";
-  if (raw && !BeginTerminalModes(1, TerminalModeChange{.clear_input = ICRNL | IXON,
-                                                       .clear_local = ICANON | ECHO | ISIG,
-                                                       .min_bytes = 1,
-                                                       .tenths = 0}))
+  if (raw &&
+      !BeginTerminalModes(StandardOutputDevice(), TerminalModeChange{.line_editing = true,
+                                                                     .echo = true,
+                                                                     .input_translation = true,
+                                                                     .flow_control = true,
+                                                                     .signal_keys = true}))
     return 3;
   RunCommand(ShortText(std::string(argv[1])));
   std::string shown = "|";

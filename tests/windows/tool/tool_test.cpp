@@ -78,19 +78,38 @@ TEST_F(WindowsToolTest, UnreadableFilesNeverMatch) {
   EXPECT_EQ(RunTool({digits, "CBF43926"}).exit_code, 1);
 }
 
-// Names are cut to 255 characters before the existence test.
-TEST_F(WindowsToolTest, LongNamesAreCut) {
-  std::string path = dir.path();
-  while (path.size() < 200) {
-    path += "\\" + std::string(40, 'd');
-    const std::wstring wide(path.begin(), path.end());
-    ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
-  }
-  const std::string name = path + "\\" + std::string(255 - path.size() - 1, 'f');
-  ASSERT_EQ(name.size(), 255u);
-  dir.Write(name.substr(dir.path().size() + 1), "123456789");
-  EXPECT_EQ(RunTool({name + "tail-beyond-255", "cbf43926"}).exit_code, 1);
-  EXPECT_EQ(RunTool({name.substr(0, 254), "cbf43926"}).exit_code, 3);
+// Names longer than 255 characters get the answer the same file gets under a
+// short name, also past MAX_PATH: never cut into another name.
+TEST_F(WindowsToolTest, LongNamesAreNeverCut) {
+  std::string chain = dir.path();
+  const auto extend_to = [&](std::size_t length) {
+    while (chain.size() < length) {
+      chain += "\\" + std::string(40, 'd');
+      const std::wstring wide = L"\\\\?\\" + std::wstring(chain.begin(), chain.end());
+      ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr)) << chain.size();
+    }
+  };
+  extend_to(200);
+  const std::string name255 = chain + "\\" + std::string(255 - chain.size() - 1, 'f');
+  ASSERT_EQ(name255.size(), 255u);
+  dir.Write(name255.substr(dir.path().size() + 1), "123456789");
+  EXPECT_EQ(RunTool({name255, "cbf43926"}).exit_code, 1);
+  EXPECT_EQ(RunTool({name255 + "h", "cbf43926"}).exit_code, 3);
+
+  extend_to(300);
+  const std::string deep = chain + "\\file.bin";
+  const std::wstring wide_deep = L"\\\\?\\" + std::wstring(deep.begin(), deep.end());
+  const HANDLE created = CreateFileW(wide_deep.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(created, "123456789", 9, &written, nullptr);
+  CloseHandle(created);
+  EXPECT_EQ(RunTool({deep, "cbf43926"}).exit_code, 1);
+  EXPECT_EQ(RunTool({deep, "cbf43927"}).exit_code, 0);
+  EXPECT_EQ(RunTool({deep + "x", "cbf43926"}).exit_code, 3);
+  const std::string relative = deep.substr(dir.path().size() + 1);
+  EXPECT_EQ(RunTool({relative, "cbf43926"}, dir.path()).exit_code, 1);
 }
 
 TEST_F(WindowsToolTest, BlockBoundaries) {

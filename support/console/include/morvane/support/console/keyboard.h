@@ -21,6 +21,9 @@
 // At the end of input (standard input at its end or closed, the terminal hung
 // up) KeyWaiting reports false and GetKey returns 27 at once, so nothing waits
 // forever on an input that has ended.
+//
+// The bytes are decoded by key_decoding.h and lines edited by line_editing.h;
+// tests type keys through the table entries isatty, poll and read.
 #include <cstddef>
 #include <string>
 
@@ -46,13 +49,5 @@ bool KeyInputEnded();
 // the line ends at CR, LF or CR LF and nothing is echoed. At the end of input
 // the line read so far is returned.
 std::string ReadConsoleLine(std::size_t max_length);
-
-// Test seam for the key reads of KeyWaiting and GetKey (a null member keeps the
-// real one). Returns the previous seam.
-struct KeyboardSeam {
-  bool (*key_waiting)() = nullptr;
-  char (*get_key)() = nullptr;
-};
-KeyboardSeam SetKeyboardSeam(const KeyboardSeam& seam);
 
 }  // namespace morvane

@@ -1,30 +1,23 @@
 #pragma once
-// Changes of the console terminal's modes (termios) that are always undone: when
-// ended, at the end of the program, on a fatal signal (then the signal takes its
-// course), on suspend (SIGTSTP; made again on continue when the process is back in
-// the foreground) and around a child process. The one place where the console
-// layer changes terminal modes: the cursor-position query and raw keyboard input
-// both go through it.
+// Changes of the console terminal's modes that are always undone: when ended, at
+// the end of the program, on a fatal signal (then the signal takes its course),
+// on suspend (made again on continue when the process is back in the
+// foreground) and around a child process. The one place where the console layer
+// changes terminal modes: the cursor-position query and raw keyboard input both
+// go through it.
 //
-// Undoing restores exactly what a change made: the flags it cleared and the two
-// read-timing characters, taken from the settings before it; whatever else has
-// changed meanwhile is left alone. Changes nest (a query during raw mode); they
-// are ended in the reverse order.
-#include <termios.h>
+// Undoing restores exactly what a change made: the behaviour it turned off and
+// the read timing, taken from the modes before it; whatever else has changed
+// meanwhile is left alone. Changes nest (a query during raw mode); they are
+// ended in the reverse order.
+#include <morvane/support/platform/terminal_device.h>
 
 namespace morvane {
 
-struct TerminalModeChange {
-  tcflag_t clear_input = 0;  // c_iflag bits to clear (ICRNL, IXON, ...)
-  tcflag_t clear_local = 0;  // c_lflag bits to clear (ICANON, ECHO, ISIG, IEXTEN)
-  cc_t min_bytes = 1;        // VMIN
-  cc_t tenths = 0;           // VTIME
-};
-
-// Makes the change on the terminal behind fd. Fails (and changes nothing) unless
-// fd is a terminal whose foreground process group is this process's group, so a
-// job in the background never stops on SIGTTOU.
-bool BeginTerminalModes(int fd, const TerminalModeChange& change);
+// Makes the change on the terminal. Fails (and changes nothing) unless it is a
+// terminal whose foreground process group is this process's group, so a job in
+// the background never stops on a mode change.
+bool BeginTerminalModes(TerminalHandle terminal, const TerminalModeChange& change);
 // Undoes the most recent change still in force.
 void EndTerminalModes();
 // Undoes every change (at the end of the program).

@@ -5,7 +5,8 @@
 
 namespace morvane {
 
-// Writes all count bytes, retrying after signals and partial writes. Returns 0,
+// Writes all count bytes, retrying after signals and partial writes, and waiting
+// while a non-blocking descriptor takes no more. Returns 0,
 // or the errno of the failure (what was written before it stays written).
 int WriteAll(int descriptor, const void* bytes, std::size_t count);
 // The same, telling also how many bytes were written (all of them on success).

@@ -83,6 +83,10 @@ struct SystemCalls {
   pid_t (*getpgrp)();
   char* (*ttyname)(int descriptor);
   int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout_ms);
+  // The host's tone on a terminal (-1: none); 0 or -1 with errno. The POSIX
+  // host has no tone of a pitch: the terminal's bell stands in (terminal_device).
+  int (*tone_start)(int terminal, unsigned hz);
+  int (*tone_stop)(int terminal);
   // Signals.
   int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* previous);
   int (*sigprocmask)(int how, const sigset_t* set, sigset_t* previous);

@@ -1,0 +1,234 @@
+#include <morvane/support/console/key_decoding.h>
+#include <morvane/support/platform/cp437.h>
+
+namespace morvane {
+namespace {
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+constexpr char kUnknownCharacter = '?';
+
+// A key's escape sequence is short; anything longer is not one.
+constexpr std::size_t kLongestSequence = 16;
+
+// Modifiers of a key sequence's second parameter (1 + shift 1, alt 2, ctrl 4).
+enum Modifier { kPlain, kShift, kCtrl, kAlt };
+
+Modifier ModifierOf(int parameter) {
+  if (parameter < 2) return kPlain;
+  const int bits = parameter - 1;
+  if (bits & 2) return kAlt;
+  if (bits & 4) return kCtrl;
+  return (bits & 1) ? kShift : kPlain;
+}
+
+// Cursor and editing keys: scan codes plain (and with Shift), with Ctrl, with Alt.
+enum EditingKey { kHome, kUp, kPageUp, kLeft, kRight, kEnd, kDown, kPageDown, kInsert, kDelete };
+constexpr std::uint8_t kEditingScanCodes[3][10] = {
+    {71, 72, 73, 75, 77, 79, 80, 81, 82, 83},
+    {119, 141, 132, 115, 116, 117, 145, 118, 146, 147},
+    {151, 152, 153, 155, 157, 159, 160, 161, 162, 163},
+};
+
+std::uint8_t EditingScanCode(EditingKey key, Modifier modifier) {
+  const int row = modifier == kCtrl ? 1 : modifier == kAlt ? 2 : 0;
+  return kEditingScanCodes[row][key];
+}
+
+// F1 to F12: 59-68 and 133-134; Shift 84-93, 135-136; Ctrl 94-103, 137-138;
+// Alt 104-113, 139-140.
+std::uint8_t FunctionScanCode(int number, Modifier modifier) {
+  static constexpr int kFirst[4] = {59, 84, 94, 104};        // F1 with each modifier
+  static constexpr int kEleventh[4] = {133, 135, 137, 139};  // F11
+  if (number <= 10) return static_cast<std::uint8_t>(kFirst[modifier] + number - 1);
+  return static_cast<std::uint8_t>(kEleventh[modifier] + number - 11);
+}
+
+// "1;5" -> {1, 5}; a missing number is 0. False when the text is not one or two
+// decimal numbers.
+bool ParseParameters(std::string_view text, int& first, int& second) {
+  first = second = 0;
+  int* target = &first;
+  for (char c : text) {
+    if (c == ';' && target == &first) {
+      target = &second;
+    } else if (c >= '0' && c <= '9' && *target < 1000) {
+      *target = *target * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsParameterByte(char c) {
+  return c >= 0x20 && c <= 0x3F;
+}
+bool IsFinalByte(char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
+DecodedKey Key(std::size_t consumed, char code) {
+  return DecodedKey{consumed, std::string(1, code)};
+}
+DecodedKey ScanCodeKey(std::size_t consumed, std::uint8_t scan_code) {
+  return DecodedKey{consumed, std::string{'\0', static_cast<char>(scan_code)}};
+}
+// The key may still be incomplete: more bytes are needed.
+DecodedKey Incomplete() {
+  return DecodedKey{};
+}
+
+// ESC was a key of its own; the bytes after it are keys too.
+DecodedKey LoneEscape() {
+  return Key(1, kEscape);
+}
+
+}  // namespace
+
+std::uint8_t KeySequenceScanCode(char introducer, std::string_view parameters, char final_byte) {
+  int number = 0, modifier_parameter = 0;
+  if (!ParseParameters(parameters, number, modifier_parameter)) return 0;
+  // SS3 keys may carry the modifier alone ("ESC O 5 P").
+  if (introducer == 'O' && modifier_parameter == 0) modifier_parameter = number;
+  const Modifier modifier = ModifierOf(modifier_parameter);
+  if (final_byte == '~') {
+    switch (number) {
+      case 1:
+      case 7:
+        return EditingScanCode(kHome, modifier);
+      case 2:
+        return EditingScanCode(kInsert, modifier);
+      case 3:
+        return EditingScanCode(kDelete, modifier);
+      case 4:
+      case 8:
+        return EditingScanCode(kEnd, modifier);
+      case 5:
+        return EditingScanCode(kPageUp, modifier);
+      case 6:
+        return EditingScanCode(kPageDown, modifier);
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15:
+        return FunctionScanCode(number - 10, modifier);
+      case 17:
+      case 18:
+      case 19:
+      case 20:
+      case 21:
+        return FunctionScanCode(number - 11, modifier);
+      case 23:
+      case 24:
+        return FunctionScanCode(number - 12, modifier);
+      default:
+        return 0;
+    }
+  }
+  switch (final_byte) {
+    case 'A':
+      return EditingScanCode(kUp, modifier);
+    case 'B':
+      return EditingScanCode(kDown, modifier);
+    case 'C':
+      return EditingScanCode(kRight, modifier);
+    case 'D':
+      return EditingScanCode(kLeft, modifier);
+    case 'H':
+      return EditingScanCode(kHome, modifier);
+    case 'F':
+      return EditingScanCode(kEnd, modifier);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return FunctionScanCode(final_byte - 'P' + 1, modifier);
+    case 'Z':
+      return introducer == '[' ? 15 : 0;  // Shift-Tab
+    default:
+      return 0;
+  }
+}
+
+DecodedKey DecodeEscapeKey(std::string_view bytes, bool at_end) {
+  if (bytes.size() < 2) return at_end ? LoneEscape() : Incomplete();
+  const char introducer = bytes[1];
+  if (introducer != '[' && introducer != 'O') return LoneEscape();
+  std::size_t end = 2;  // index of the final byte
+  for (;;) {
+    if (end >= kLongestSequence) return LoneEscape();
+    if (bytes.size() <= end) return at_end ? LoneEscape() : Incomplete();
+    const char c = bytes[end];
+    if (IsFinalByte(c)) break;
+    if (!IsParameterByte(c)) return LoneEscape();
+    ++end;
+  }
+  // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+  if (introducer == '[' && end == 2 && bytes[2] == '[') {
+    if (bytes.size() < 4) return at_end ? LoneEscape() : Incomplete();
+    if (bytes[3] >= 'A' && bytes[3] <= 'E')
+      return ScanCodeKey(4, FunctionScanCode(bytes[3] - 'A' + 1, kPlain));
+    return LoneEscape();
+  }
+  const std::uint8_t scan_code =
+      KeySequenceScanCode(introducer, bytes.substr(2, end - 2), bytes[end]);
+  // A report or a key this console does not know is dropped.
+  if (scan_code == 0) return DecodedKey{end + 1, {}};
+  return ScanCodeKey(end + 1, scan_code);
+}
+
+DecodedKey DecodeUtf8Key(std::string_view bytes, bool at_end) {
+  const auto byte = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code_point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code_point = lead & 0x07;
+  }
+  if (length == 0) return Key(1, kUnknownCharacter);
+  for (std::size_t i = 1; i < length; ++i) {
+    unsigned char lowest = 0x80, highest = 0xBF;  // no overlong forms, no surrogates
+    if (i == 1 && lead == 0xE0) lowest = 0xA0;
+    if (i == 1 && lead == 0xED) highest = 0x9F;
+    if (i == 1 && lead == 0xF0) lowest = 0x90;
+    if (i == 1 && lead == 0xF4) highest = 0x8F;
+    if (bytes.size() <= i && !at_end) return Incomplete();
+    // The bytes that follow an incomplete character start keys of their own.
+    if (bytes.size() <= i || byte(i) < lowest || byte(i) > highest)
+      return Key(i, kUnknownCharacter);
+    code_point = (code_point << 6) | (byte(i) & 0x3F);
+  }
+  const std::uint8_t character = Cp437FromCodePoint(code_point);
+  return Key(length, character == 0 ? kUnknownCharacter : static_cast<char>(character));
+}
+
+DecodedKey DecodeTerminalKey(std::string_view bytes, bool at_end) {
+  const unsigned char b = static_cast<unsigned char>(bytes[0]);
+  if (b >= 0x80) return DecodeUtf8Key(bytes, at_end);
+  if (b == kEscape) return DecodeEscapeKey(bytes, at_end);
+  // ENTER arrives as CR in raw mode, as LF in the bytes the cursor query kept
+  // (taken while the terminal turned CR into LF); the backspace key sends DEL.
+  return Key(1, b == '\r' || b == '\n' ? kEnter : b == 0x7F ? kBackspace : static_cast<char>(b));
+}
+
+DecodedKey DecodeStreamKey(std::string_view bytes, bool at_end, bool& after_cr) {
+  const unsigned char b = static_cast<unsigned char>(bytes[0]);
+  if (b >= 0x80) {
+    DecodedKey key = DecodeUtf8Key(bytes, at_end);
+    if (key.consumed > 0) after_cr = false;
+    return key;
+  }
+  const bool lf_of_cr_lf = b == '\n' && after_cr;
+  after_cr = b == '\r';
+  if (lf_of_cr_lf) return DecodedKey{1, {}};
+  return Key(1, b == '\n' ? kEnter : static_cast<char>(b));
+}
+
+}  // namespace morvane
