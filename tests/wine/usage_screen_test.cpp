@@ -3,6 +3,7 @@
 // cells and colours as a terminal shows them. Skipped when the Windows build or
 // Wine is missing, unless MORVANE_REQUIRE_WINE is set (scripts/test-windows).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -69,6 +70,34 @@ TEST(WineConsoleTest, UsageScreenCellsAndColours) {
       EXPECT_TRUE(cell.background == -1 || cell.background == 0) << column << "," << row;
     }
   }
+}
+
+// Standard output redirected to a file: the console is CONOUT$, so the screen
+// still reaches the console and the file stays empty.
+TEST(WineConsoleTest, RedirectedOutputStillShowsTheScreen) {
+  std::string why;
+  if (!WineReady(why)) {
+    if (std::getenv("MORVANE_REQUIRE_WINE") != nullptr) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
+  char directory[] = "/tmp/morvane-wine-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string file = std::string(directory) + "/out.txt";
+  TerminalOptions options;
+  options.timeout_ms = 60000;
+  const TerminalRun run =
+      RunOnTerminal({"/bin/sh", "-c", "exec \"$0\" \"$1\" > \"$2\"",
+                     MORVANE_SOURCE_DIR "/scripts/wine-run", WindowsTool(), file},
+                    options);
+  ASSERT_FALSE(run.timed_out) << testing::Printable(run.output);
+  EXPECT_EQ(run.exit_code, 2) << run.Screen();
+  EXPECT_EQ(run.ScreenText(4), "----=[ Verwendung/Usage ]=-" + std::string(51, '-'))
+      << run.Screen();
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_size, 0);
+  unlink(file.c_str());
+  rmdir(directory);
 }
 
 }  // namespace
