@@ -505,7 +505,7 @@ SignalsHeld::SignalsHeld() : saved_{} {}
 SignalsHeld::~SignalsHeld() = default;
 
 void AtProcessExit(void (*hook)()) {
-  std::atexit(hook);
+  win32.atexit(hook);
 }
 
 bool StartTone(TerminalHandle terminal, unsigned) {

@@ -58,6 +58,7 @@ constexpr Win32Calls kHostWin32Calls = {
     .GetExitCodeProcess = ::GetExitCodeProcess,
     .ExitProcess = ::ExitProcess,
     .exit_process = std::exit,
+    .atexit = std::atexit,
     .AddVectoredExceptionHandler = ::AddVectoredExceptionHandler,
     .RemoveVectoredExceptionHandler = ::RemoveVectoredExceptionHandler,
     .GetProcessHeap = ::GetProcessHeap,

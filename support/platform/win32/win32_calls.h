@@ -89,6 +89,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(GetExitCodeProcess);
   MORVANE_WIN32_ENTRY(ExitProcess);
   void (*exit_process)(int);  // the C run-time's exit: the process's own end handlers run
+  int (*atexit)(void (*handler)());  // the C run-time's: handlers for exit
   MORVANE_WIN32_ENTRY(AddVectoredExceptionHandler);
   MORVANE_WIN32_ENTRY(RemoveVectoredExceptionHandler);
   // Memory.
