@@ -212,8 +212,21 @@ bool WriteToConsole(HANDLE output, std::string_view bytes) {
 
 // --- Input: key events as the bytes a terminal would send.
 
-void AppendUtf8(std::string& out, char32_t c) {
-  out += Utf8FromWide(std::wstring(1, static_cast<wchar_t>(c)));
+// A character beyond the basic plane arrives as two key events, one surrogate
+// half each; the first waits here for the second (also across reads).
+wchar_t pending_high_surrogate = 0;
+
+void AppendCharacter(std::string& out, wchar_t c) {
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    pending_high_surrogate = c;
+    return;
+  }
+  std::wstring character;
+  if (pending_high_surrogate != 0 && c >= 0xDC00 && c <= 0xDFFF)
+    character += pending_high_surrogate;
+  pending_high_surrogate = 0;
+  character += c;
+  out += Utf8FromWide(character);
 }
 
 // The xterm modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4.
@@ -291,13 +304,13 @@ std::string BytesOfEvents(const INPUT_RECORD* events, DWORD count) {
     if (events[e].EventType != KEY_EVENT || !events[e].Event.KeyEvent.bKeyDown) continue;
     const KEY_EVENT_RECORD& key = events[e].Event.KeyEvent;
     std::string one = KeySequence(key);
-    if (one.empty() && key.uChar.UnicodeChar != 0) AppendUtf8(one, key.uChar.UnicodeChar);
+    if (one.empty() && key.uChar.UnicodeChar != 0) AppendCharacter(one, key.uChar.UnicodeChar);
     for (WORD r = 0; r < (key.wRepeatCount == 0 ? 1 : key.wRepeatCount); ++r) out += one;
   }
   return out;
 }
 
-// Surrogate halves arrive as two events; a lone half is kept for the next read.
+// Hands over what fits; the rest waits for the next read.
 InputRead Deliver(std::string& bytes, char* buffer, std::size_t capacity) {
   const std::size_t count = std::min(capacity, bytes.size());
   std::memcpy(buffer, bytes.data(), count);
