@@ -435,7 +435,11 @@ bool TerminalInputWaiting(TerminalHandle terminal) {
   INPUT_RECORD events[64];
   DWORD count = 0;
   if (!win32.PeekConsoleInputW(input, events, 64, &count)) return true;  // cannot tell
-  return !BytesOfEvents(events, count).empty();
+  // Only a look: a surrogate half seen here is read again later.
+  const wchar_t high_surrogate = pending_high_surrogate;
+  const bool waiting = !BytesOfEvents(events, count).empty();
+  pending_high_surrogate = high_surrogate;
+  return waiting;
 }
 
 InputRead ReadInput(TerminalHandle device, char* buffer, std::size_t capacity, int wait_ms) {
@@ -444,7 +448,18 @@ InputRead ReadInput(TerminalHandle device, char* buffer, std::size_t capacity, i
   if (!pending_keys.empty()) return Deliver(pending_keys, buffer, capacity);
   const HANDLE handle = Win32Handle(device);
   if (!IsConsole(handle)) {
-    // A file or pipe: read what comes.
+    // A pipe is waited for up to wait_ms; a file answers at once.
+    if (wait_ms >= 0 && win32.GetFileType(handle) == FILE_TYPE_PIPE) {
+      const ULONGLONG deadline = win32.GetTickCount64() + static_cast<ULONGLONG>(wait_ms);
+      for (;;) {
+        DWORD available = 0;
+        if (!win32.PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr))
+          return InputRead{InputStatus::kEnded, 0};  // the writer left
+        if (available > 0) break;
+        if (win32.GetTickCount64() >= deadline) return InputRead{};
+        win32.Sleep(10);
+      }
+    }
     DWORD got = 0;
     if (!win32.ReadFile(handle, buffer,
                         static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30)), &got,

@@ -20,6 +20,7 @@ constexpr Win32Calls kHostWin32Calls = {
     .GetFileInformationByHandleEx = ::GetFileInformationByHandleEx,
     .GetFinalPathNameByHandleW = ::GetFinalPathNameByHandleW,
     .GetStdHandle = ::GetStdHandle,
+    .PeekNamedPipe = ::PeekNamedPipe,
     .SetStdHandle = ::SetStdHandle,
     .GetFileAttributesW = ::GetFileAttributesW,
     .SetFileAttributesW = ::SetFileAttributesW,

@@ -46,6 +46,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(GetFileInformationByHandleEx);
   MORVANE_WIN32_ENTRY(GetFinalPathNameByHandleW);
   MORVANE_WIN32_ENTRY(GetStdHandle);
+  MORVANE_WIN32_ENTRY(PeekNamedPipe);
   MORVANE_WIN32_ENTRY(SetStdHandle);
   // Named entries and directories.
   MORVANE_WIN32_ENTRY(GetFileAttributesW);
@@ -88,7 +89,7 @@ struct Win32Calls {
   MORVANE_WIN32_ENTRY(WaitForSingleObject);
   MORVANE_WIN32_ENTRY(GetExitCodeProcess);
   MORVANE_WIN32_ENTRY(ExitProcess);
-  void (*exit_process)(int);  // the C run-time's exit: the process's own end handlers run
+  void (*exit_process)(int);         // the C run-time's exit: the process's own end handlers run
   int (*atexit)(void (*handler)());  // the C run-time's: handlers for exit
   MORVANE_WIN32_ENTRY(AddVectoredExceptionHandler);
   MORVANE_WIN32_ENTRY(RemoveVectoredExceptionHandler);
