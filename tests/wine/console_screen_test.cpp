@@ -48,5 +48,24 @@ TEST(WineConsoleTest, ColoursPositionsAndKeys) {
   EXPECT_EQ(run.ScreenText(6), "column 14 row 5") << run.Screen();
 }
 
+// Ctrl+C while a key is awaited ends the program through the console's control
+// handler (the modes put back first), not as a key.
+TEST(WineConsoleTest, CtrlCEndsTheProgram) {
+  const std::string probe = std::string(MORVANE_WINDOWS_BUILD_DIR) + "/probes/console_screen.exe";
+  if (access(probe.c_str(), R_OK) != 0 || access("/usr/bin/wine", X_OK) != 0) {
+    if (std::getenv("MORVANE_REQUIRE_WINE") != nullptr) FAIL() << probe << " or wine is missing";
+    GTEST_SKIP() << probe << " or wine is missing";
+  }
+  TerminalOptions options;
+  options.timeout_ms = 60000;
+  options.input = {{"ready", "\x03", 300}};
+  const TerminalRun run = RunOnTerminal({MORVANE_SOURCE_DIR "/scripts/wine-run", probe}, options);
+  ASSERT_FALSE(run.timed_out) << testing::Printable(run.output);
+  // The program ended without taking a key (Wine's own status for an end by
+  // Ctrl+C does not carry the system's code, so it is not looked at).
+  EXPECT_EQ(run.ScreenText(4), "ready") << run.Screen();
+  EXPECT_EQ(run.ScreenText(5), "") << run.Screen();
+}
+
 }  // namespace
 }  // namespace morvane
