@@ -37,7 +37,7 @@ std::uint8_t FileOpenMode();
 void SetFileOpenMode(std::uint8_t mode);
 
 struct BinaryFile {
-  std::string name;  // CP437, as bound
+  std::string name;     // CP437, as bound
   int descriptor = -1;  // POSIX: a descriptor; Windows: a handle (they fit 32 bits)
   bool at_end = false;  // a read met the end (for streams that cannot tell their size)
 
