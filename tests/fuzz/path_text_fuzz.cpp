@@ -120,9 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSplit(path);
   CheckStripAndShorten(path, input.ConsumeIntegral<std::uint8_t>());
   CheckDosName(path);
-  // The directory in full form: a folder ending in "\", or the current one.
+  // The directory in full form: a folder ending in "\", or the current one; or
+  // a text cut at 255 (a name on the drive ":" keeps its "::" and grows by two).
   const ShortText directory = DirectoryOfPath(path);
-  FUZZ_CHECK(directory.view().ends_with('\\') || directory == CurrentDirectoryPath());
+  FUZZ_CHECK(directory.view().ends_with('\\') || directory == CurrentDirectoryPath() ||
+             directory.size() == ShortText::kMaxLength);
   CheckSort(input);
   return 0;
 }
