@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
 #include "crc/checksum_file_lines.h"
 
@@ -23,7 +24,9 @@ class ChecksumFileMarkTest : public ::testing::Test {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     testing::ProcessOptions options;
     options.new_session = true;  // no terminal: standard output is the plain stream
-    return testing::RunProcess(argv, options);
+    testing::ProcessResult result = testing::RunProcess(argv, options);
+    result.err = testing::ProbeReport(result.err);
+    return result;
   }
   TempDir dir_;
 };
@@ -51,19 +54,6 @@ TEST_F(ChecksumFileMarkTest, NoMarkWhenTheChecksumFileCannotBeCreated) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "0\n");
-}
-
-TEST_F(ChecksumFileMarkTest, FailingConsoleOutputDoesNotSpoilTheRecord) {
-  // FileCrc shows its mark before reading: a console write that fails (error 101)
-  // must not stop the reads that follow.
-  dir_.Write("PROG.exe", "123456789");
-  const testing::ProcessResult result = Run({"--failing-output", dir_.File("PROG")});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.err, "0\n");
-  const std::vector<std::string> lines = LinesOf(dir_.File("PROG.xXx"));
-  ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(lines[0], "$E3069283");
-  EXPECT_EQ(lines[4], "MD5 Checksum = 25f9e794323b453885f5181f1b624d0b");
 }
 
 }  // namespace

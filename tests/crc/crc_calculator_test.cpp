@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
 #include "crc/crc_file_fixture.h"
 #include "crc/reference_crc32.h"
@@ -213,6 +214,29 @@ TEST_F(CrcCalculatorFile, StoredValueStaysZeroAndFlagOffShowsNothing) {
   calculator_.AdvanceProgressMark();
   EXPECT_EQ(calculator_.StoredValue(), 0u);
   EXPECT_EQ(calculator_.ProgressStep(), 0u);
+}
+
+TEST(CrcCalculatorProgress, TurningMarksOnThePlainStream) {
+  TempDir dir;
+  const std::string a = dir.Write("a", "a");
+  const std::string b = dir.Write("b", "bb");
+  const std::string c = dir.Write("c", "");
+  const std::string d = dir.Write("d", "123456789");
+  testing::ProcessOptions options;
+  options.new_session = true;  // no terminal: standard output is the plain stream
+  const testing::ProcessResult result = testing::RunProcess(
+      {testing::ProbePath("turning_mark"), a, dir.File("missing"), b, dir.path(), c, d}, options);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  // Each opened file: its mark and a backspace, then a blank and a backspace.
+  // A file that cannot be opened: only the blank and the backspace.
+  EXPECT_EQ(result.out, std::string("|\b \b") + " \b" + "/\b \b" + " \b" + "-\b \b" + "\\\b \b");
+  EXPECT_EQ(testing::ProbeReport(result.err),
+            "E8B7BE43 1 0\n"
+            "FFFFFFFF 1 0\n"
+            "B5AE1BAE 2 0\n"
+            "FFFFFFFF 2 0\n"
+            "00000000 3 0\n"
+            "CBF43926 4 0\n");
 }
 
 }  // namespace
