@@ -16,7 +16,6 @@ namespace {
 using testing::LinesOf;
 using testing::TempDir;
 
-// The turning mark, seen on the plain output stream of a child process.
 class ChecksumFileMarkTest : public ::testing::Test {
  protected:
   testing::ProcessResult Run(const std::vector<std::string>& arguments) {
