@@ -39,6 +39,13 @@ inline std::vector<std::string> ReportLines(const std::string& text) {
   return lines;
 }
 
+// A probe's report on a standard stream, its lines ending in "\n" (the C
+// run-time of Windows writes text streams with "\r\n").
+inline std::string ProbeReport(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 // Appends one line to the report file ("-": no report).
 inline void AppendReport(const std::string& path, const std::string& line) {
   if (path == "-") return;

@@ -12,26 +12,20 @@
 
 #include "common/fixed_clock.h"
 #include "common/temp_dir.h"
+#include "crc/checksum_file_lines.h"
+#include "crc/reference_crc32.h"
 
 namespace morvane {
 namespace {
 
+using testing::BitwiseCrc;
+using testing::LinesOf;
 using testing::TempDir;
 
 // Written here on purpose, so a change of the constant in the library shows.
 constexpr std::uint32_t kExpectedPolynomial = 0x82F63B78;  // CRC-32C, reflected
 constexpr const char* kRule = "--------------------=[ checksum file ]=------------------";
 constexpr const char* kEmptyDigest = "d41d8cd98f00b204e9800998ecf8427e";
-
-// Bit by bit, without a table: an independent computation of the file's CRC.
-std::uint32_t BitwiseCrc(const std::string& bytes, std::uint32_t polynomial) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ polynomial : crc >> 1;
-  }
-  return ~crc;
-}
 
 std::string Hex8(std::uint32_t value) {
   char text[9];
@@ -48,18 +42,6 @@ std::string AsciiUpper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
-}
-
-// The lines of a checksum file; fails unless every line ends in CR LF.
-std::vector<std::string> LinesOf(const std::string& path) {
-  const std::string text = testing::ReadFile(path);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-  for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-  return lines;
 }
 
 constexpr ClockReading kFixedReading{2004, 3, 5, 5, 9, 5, 7, 0};
@@ -244,57 +226,6 @@ TEST_F(ChecksumFileTest, ChecksumFileThatCannotBeReplacedIsLeftAlone) {
   // In a directory that does not exist.
   WriteChecksumFile(ShortText(dir_.File("missing/PROG")));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
-}
-
-// The turning mark, seen on the plain output stream of a child process.
-class ChecksumFileMarkTest : public ::testing::Test {
- protected:
-  testing::ProcessResult Run(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {testing::ProbePath("checksum_writer")};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    testing::ProcessOptions options;
-    options.new_session = true;  // no terminal: standard output is the plain stream
-    return testing::RunProcess(argv, options);
-  }
-  TempDir dir_;
-};
-
-TEST_F(ChecksumFileMarkTest, MarkShownWhileTheProgramIsReadAndErasedAfterwards) {
-  dir_.Write("PROG.exe", "abc");
-  const testing::ProcessResult result = Run({dir_.File("PROG")});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "|\b \b");
-  EXPECT_EQ(result.err, "0\n");
-  EXPECT_EQ(LinesOf(dir_.File("PROG.xXx")).size(), 12u);
-}
-
-TEST_F(ChecksumFileMarkTest, MissingProgramOnlyErasesTheMarkPlace) {
-  const testing::ProcessResult result = Run({dir_.File("PROG")});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, " \b");
-  EXPECT_EQ(result.err, "0\n");
-}
-
-TEST_F(ChecksumFileMarkTest, NoMarkWhenTheChecksumFileCannotBeCreated) {
-  dir_.Write("PROG.exe", "abc");
-  std::filesystem::create_directory(dir_.File("PROG.xXx"));
-  const testing::ProcessResult result = Run({dir_.File("PROG")});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "0\n");
-}
-
-TEST_F(ChecksumFileMarkTest, FailingConsoleOutputDoesNotSpoilTheRecord) {
-  // FileCrc shows its mark before reading: a console write that fails (error 101)
-  // must not stop the reads that follow.
-  dir_.Write("PROG.exe", "123456789");
-  const testing::ProcessResult result = Run({"--failing-output", dir_.File("PROG")});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.err, "0\n");
-  const std::vector<std::string> lines = LinesOf(dir_.File("PROG.xXx"));
-  ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(lines[0], "$E3069283");
-  EXPECT_EQ(lines[4], "MD5 Checksum = 25f9e794323b453885f5181f1b624d0b");
 }
 
 }  // namespace

@@ -1,22 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
-#include <morvane/support/platform/system_calls.h>
-#include <zlib.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/probe_io.h"
 #include "common/temp_dir.h"
+#include "crc/crc_file_fixture.h"
+#include "crc/reference_crc32.h"
 
 namespace morvane {
 namespace {
 
+using testing::ReferenceCrc32;
 using testing::TempDir;
 
 std::string RandomBytes(std::size_t length, std::uint64_t seed) {
@@ -25,21 +25,6 @@ std::string RandomBytes(std::size_t length, std::uint64_t seed) {
   for (char& c : bytes) c = static_cast<char>(random());
   return bytes;
 }
-
-std::uint32_t ZlibCrc(const std::string& bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
-// Keeps the process-wide file-open mode as the test found it.
-class FileModeGuard {
- public:
-  FileModeGuard() : saved_(FileOpenMode()) {}
-  ~FileModeGuard() { SetFileOpenMode(saved_); }
-
- private:
-  std::uint8_t saved_;
-};
 
 TEST(CrcCalculatorTable, StandardEntriesAndPolynomialZero) {
   CrcCalculator standard(0);
@@ -95,22 +80,15 @@ TEST(CrcCalculatorMemory, PiecesGiveTheWholeValue) {
   EXPECT_EQ(calculator.Update(CrcCalculator::kStartValue, nullptr, 0), CrcCalculator::kStartValue);
 }
 
-TEST(CrcCalculatorMemory, AgreesWithZlibOnRandomData) {
+TEST(CrcCalculatorMemory, AgreesWithTheReferenceOnRandomData) {
   CrcCalculator calculator;
   std::mt19937_64 random(20240611);
   for (int round = 0; round < 200; ++round) {
     const std::size_t length = random() % (round < 150 ? 5000 : 3'000'000);
     const std::string bytes = RandomBytes(length, random());
-    ASSERT_EQ(calculator.MemoryCrc(bytes.data(), bytes.size()), ZlibCrc(bytes)) << length;
+    ASSERT_EQ(calculator.MemoryCrc(bytes.data(), bytes.size()), ReferenceCrc32(bytes)) << length;
   }
 }
-
-class CrcCalculatorFile : public ::testing::Test {
- protected:
-  TempDir dir_;
-  FileModeGuard mode_guard_;
-  CrcCalculator calculator_;
-};
 
 TEST_F(CrcCalculatorFile, KnownContents) {
   EXPECT_EQ(calculator_.FileCrc(ShortText(dir_.Write("digits", "123456789"))), 0xCBF43926u);
@@ -124,7 +102,7 @@ TEST_F(CrcCalculatorFile, BlockBoundariesDoNotChangeTheValue) {
   for (std::size_t size : sizes) {
     const std::string bytes = RandomBytes(size, size);
     const std::string path = dir_.Write("data" + std::to_string(size), bytes);
-    EXPECT_EQ(calculator_.FileCrc(ShortText(path)), ZlibCrc(bytes)) << size;
+    EXPECT_EQ(calculator_.FileCrc(ShortText(path)), ReferenceCrc32(bytes)) << size;
     EXPECT_TRUE(calculator_.LastReadComplete()) << size;
   }
 }
@@ -147,57 +125,6 @@ TEST_F(CrcCalculatorFile, UnopenableGivesFailureValueAndLeavesNoError) {
   // LastReadComplete: here one that opens and reads fully.
   calculator_.FileCrc(ShortText(dir_.Write("ok", "x")));
   EXPECT_TRUE(calculator_.LastReadComplete());
-}
-
-TEST_F(CrcCalculatorFile, ReadErrorEndsReadingSilently) {
-  // Reading this process's own memory at address 0 fails at once.
-  const std::string name = "/proc/self/mem";
-  BinaryFile probe;
-  AssignFile(probe, name);
-  SetFileOpenMode(kOpenReadShareRead);
-  ResetFile(probe);
-  if (IoResult() != kIoOk) GTEST_SKIP() << name << " cannot be opened here";
-  CloseFile(probe);
-  EXPECT_EQ(calculator_.FileCrc(ShortText(name)), 0x00000000u);  // no bytes counted
-  EXPECT_FALSE(calculator_.LastReadComplete());
-  EXPECT_EQ(IoResult(), kIoOk);
-}
-
-int failing_opens_left = 0;
-int open_attempts = 0;
-
-// Fails with EIO (the device failure, 162) until failing_opens_left runs out.
-int FlakyOpen(const char* path, int flags, mode_t mode) {
-  ++open_attempts;
-  if (failing_opens_left > 0) {
-    --failing_opens_left;
-    errno = EIO;
-    return -1;
-  }
-  return open(path, flags, mode);
-}
-
-TEST_F(CrcCalculatorFile, DeviceFailureOnOpeningIsTriedElevenTimes) {
-  const std::string digits = dir_.Write("digits", "123456789");
-  ScopedSystemCall<&SystemCalls::open> flaky_open(FlakyOpen);
-  struct Case {
-    int failures;
-    std::uint32_t value;
-    int attempts;
-  };
-  for (const Case& c : {Case{10, 0xCBF43926u, 11}, Case{11, CrcCalculator::kFailureValue, 11},
-                        Case{1, 0xCBF43926u, 2}}) {
-    failing_opens_left = c.failures;
-    open_attempts = 0;
-    EXPECT_EQ(calculator_.FileCrc(ShortText(digits)), c.value) << c.failures;
-    EXPECT_EQ(open_attempts, c.attempts) << c.failures;
-    EXPECT_EQ(IoResult(), kIoOk);
-  }
-  // Any other failure ends at once.
-  failing_opens_left = 0;
-  open_attempts = 0;
-  EXPECT_EQ(calculator_.FileCrc(ShortText(dir_.File("missing"))), CrcCalculator::kFailureValue);
-  EXPECT_EQ(open_attempts, 1);
 }
 
 TEST_F(CrcCalculatorFile, OpenModeRestoredOnEveryPath) {
@@ -303,29 +230,13 @@ TEST(CrcCalculatorProgress, TurningMarksOnThePlainStream) {
   // Each opened file: its mark and a backspace, then a blank and a backspace.
   // A file that cannot be opened: only the blank and the backspace.
   EXPECT_EQ(result.out, std::string("|\b \b") + " \b" + "/\b \b" + " \b" + "-\b \b" + "\\\b \b");
-  EXPECT_EQ(result.err,
+  EXPECT_EQ(testing::ProbeReport(result.err),
             "E8B7BE43 1 0\n"
             "FFFFFFFF 1 0\n"
             "B5AE1BAE 2 0\n"
             "FFFFFFFF 2 0\n"
             "00000000 3 0\n"
             "CBF43926 4 0\n");
-}
-
-TEST(CrcCalculatorProgress, FailingConsoleWritesDoNotSpoilTheValue) {
-  // Every mark written to a full device fails; the file is still read in full
-  // and no write error is left pending.
-  TempDir dir;
-  const std::string digits = dir.Write("digits", "123456789");
-  testing::ProcessOptions options;
-  options.new_session = true;
-  const testing::ProcessResult result = testing::RunProcess(
-      {testing::ProbePath("turning_mark"), "--failing-output", digits, dir.File("missing")},
-      options);
-  ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.err,
-            "CBF43926 1 0\n"
-            "FFFFFFFF 1 0\n");
 }
 
 }  // namespace

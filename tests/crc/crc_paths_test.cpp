@@ -3,20 +3,14 @@
 // paths treat differently.
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
-#include <morvane/support/platform/system_calls.h>
-
-#if defined(__aarch64__)
-#include <asm/hwcap.h>
-#include <sys/auxv.h>
-#endif
 
 #include <cstdint>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "crc/crc_path_printer.h"
 
 namespace morvane {
 namespace {
@@ -27,15 +21,6 @@ std::uint32_t ByteTableUpdate(const CrcCalculator& calculator, std::uint32_t crc
   for (std::size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFF];
   return crc;
 }
-
-}  // namespace
-
-// Test names and messages show the path's name.
-void PrintTo(CrcPath path, std::ostream* out) {
-  *out << CrcPathName(path);
-}
-
-namespace {
 
 std::vector<std::uint32_t> Polynomials() {
   std::vector<std::uint32_t> polynomials = {0xEDB88320, 0x82F63B78, 0xEB31D82E, 0xD5828281};
@@ -185,63 +170,6 @@ TEST(CrcPathChoice, EachPolynomialGetsTheBestPathOrItsOwnInstruction) {
   EXPECT_TRUE(CrcPathServes(CrcPath::kCrc32Arm, 0x82F63B78));
   EXPECT_FALSE(CrcPathServes(CrcPath::kCrc32Arm, 0xEB31D82E));
 }
-
-#if defined(__aarch64__)
-// The hardware capabilities the system reports, presented through the
-// platform's getauxval entry; the features are read again after each change.
-class PresentedHwcap {
- public:
-  explicit PresentedHwcap(unsigned long hwcap)
-      : entry_(+[](unsigned long type) -> unsigned long {
-          return type == AT_HWCAP ? presented_ : kHostSystemCalls.getauxval(type);
-        }) {
-    presented_ = hwcap;
-    RedetectCrcPaths();
-  }
-  ~PresentedHwcap() {
-    ResetCrcPath();
-    // The entry is back only after this body: read the real features again
-    // through the host's entry, as the next test expects.
-    ScopedSystemCall<&SystemCalls::getauxval> host(kHostSystemCalls.getauxval);
-    RedetectCrcPaths();
-  }
-
- private:
-  static inline unsigned long presented_ = 0;
-  ScopedSystemCall<&SystemCalls::getauxval> entry_;
-};
-
-TEST(CrcPathChoiceArm64, ChosenFromTheReportedCapabilities) {
-  struct Case {
-    unsigned long hwcap;
-    CrcPath best;
-    CrcPath standard;    // EDB88320
-    CrcPath castagnoli;  // 82F63B78
-  };
-  const Case cases[] = {
-      {0, CrcPath::kSlicing, CrcPath::kSlicing, CrcPath::kSlicing},
-      {HWCAP_PMULL, CrcPath::kPmull, CrcPath::kPmull, CrcPath::kPmull},
-      {HWCAP_CRC32, CrcPath::kSlicing, CrcPath::kCrc32Arm, CrcPath::kCrc32Arm},
-      {HWCAP_PMULL | HWCAP_CRC32, CrcPath::kPmull, CrcPath::kCrc32Arm, CrcPath::kCrc32Arm},
-  };
-  for (const Case& c : cases) {
-    PresentedHwcap presented(c.hwcap);
-    SCOPED_TRACE(c.hwcap);
-    EXPECT_EQ(BestCrcPath(), c.best);
-    EXPECT_EQ(CrcPathAvailable(CrcPath::kPmull), (c.hwcap & HWCAP_PMULL) != 0);
-    EXPECT_EQ(CrcPathAvailable(CrcPath::kCrc32Arm), (c.hwcap & HWCAP_CRC32) != 0);
-    EXPECT_EQ(CrcCalculator(0xEDB88320).Path(), c.standard);
-    EXPECT_EQ(CrcCalculator(0x82F63B78).Path(), c.castagnoli);
-    EXPECT_EQ(CrcCalculator(0xD5828281).Path(), c.best);
-    // The x86 paths never exist here.
-    EXPECT_FALSE(CrcPathAvailable(CrcPath::kClmul));
-    EXPECT_FALSE(CrcPathAvailable(CrcPath::kCrc32Sse42));
-    // What is chosen gives the right value: the check value of each polynomial.
-    EXPECT_EQ(CrcCalculator(0xEDB88320).MemoryCrc("123456789", 9), 0xCBF43926u);
-    EXPECT_EQ(CrcCalculator(0x82F63B78).MemoryCrc("123456789", 9), 0xE3069283u);
-  }
-}
-#endif
 
 }  // namespace
 }  // namespace morvane
