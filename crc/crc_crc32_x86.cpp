@@ -103,7 +103,7 @@ MORVANE_TARGET_CRC32 inline std::uint32_t LongBlocks(std::uint32_t crc, const un
 
 // One block of stretches of the same whole number of steps, as long as fit
 // (at least one step, fewer than kLongBlock bytes in all); leaves fewer than
-// kChains steps.
+// 8 kChains bytes.
 MORVANE_TARGET_CRC32 inline std::uint32_t RestBlock(std::uint32_t crc, const unsigned char*& data,
                                                     std::size_t& length) {
   const std::size_t steps = length / (8 * kChains);
