@@ -1,19 +1,21 @@
 // The crc32 instruction of SSE4.2, which computes the 82F63B78 register over
 // eight bytes at a time. One instruction waits three cycles for the previous
-// one of the same chain but a new one can start every cycle, so three chains
-// run side by side over neighbouring stretches; at the end of each block of
-// three stretches they are joined with carry-less products: the register of a
+// one of the same chain, but several chains run side by side (this core starts
+// up to two a cycle), each over its own stretch; at the end of a block of
+// stretches they are joined with carry-less products: the register of a
 // stretch times x^(8 n) for the n bytes after it, reduced by the crc32
-// instruction itself. Long stretches first, shorter ones for what remains
-// (down to 16 bytes, where the join still costs less than the steps it saves),
-// then one chain.
+// instruction itself. Long inputs go in blocks of fixed stretches; what
+// remains is one block of stretches as long as fit, so that it pays for one
+// join. Short inputs run in one chain: there the join costs more than the
+// chains save.
+#include <array>
+#include <cstring>
+
 #include "crc_engine.h"
 
 #if MORVANE_CRC_X86_64
 
 #include <immintrin.h>
-
-#include <cstring>
 
 #define MORVANE_TARGET_CRC32 __attribute__((target("sse4.2,pclmul")))
 
@@ -22,11 +24,33 @@ namespace {
 
 constexpr std::uint32_t kCastagnoli = 0x82F63B78;
 
+// Six chains keep two instructions starting every cycle for three cycles.
+constexpr std::size_t kChains = 6;
+// Below this many bytes one chain is faster than joined ones (measured).
+constexpr std::size_t kOneChainBelow = 256;
+// The stretch of each chain in the blocks of long inputs.
+constexpr std::size_t kLongStretch = 2048;
+constexpr std::size_t kLongBlock = kChains * kLongStretch;
+// What remains after the long blocks fits one block of stretches this long.
+constexpr std::size_t kMaxRestSteps = kLongStretch / 8;
+static_assert(kOneChainBelow >= 8 * kChains, "a block of stretches has a step per chain");
+
 // crc32(0, a b) for a register a and a factor b reflected in 32 bits gives
-// a b x^33 mod P: to move a register over n zero bytes, b = x^(8n - 33) mod P.
-constexpr std::uint64_t MoveFactor(std::size_t bytes) {
-  return XPowerMod(kCastagnoli, 8 * bytes - 33);
+// a b x^33 mod P: to move a register over d 8-byte steps, b = x^(64 d - 33)
+// mod P. kMoveFactors[d] holds it for every distance a join needs, each from
+// the one before (a full power per entry would take too long at compile time).
+constexpr std::size_t kMaxMoveSteps = (kChains - 1) * kMaxRestSteps;
+constexpr std::array<std::uint64_t, kMaxMoveSteps + 1> MakeMoveFactors() {
+  std::array<std::uint64_t, kMaxMoveSteps + 1> factors{};
+  const std::uint32_t by_step = XPowerMod(kCastagnoli, 64);
+  std::uint32_t factor = XPowerMod(kCastagnoli, 64 - 33);
+  for (std::size_t d = 1; d <= kMaxMoveSteps; ++d) {
+    factors[d] = factor;
+    factor = MultiplyMod(kCastagnoli, factor, by_step);
+  }
+  return factors;
 }
+constexpr std::array<std::uint64_t, kMaxMoveSteps + 1> kMoveFactors = MakeMoveFactors();
 
 MORVANE_TARGET_CRC32 inline std::uint64_t Load64(const unsigned char* p) {
   std::uint64_t value;
@@ -39,35 +63,83 @@ MORVANE_TARGET_CRC32 inline __m128i Multiply(std::uint64_t a, std::uint64_t b) {
                               _mm_cvtsi64_si128(static_cast<long long>(b)), 0x00);
 }
 
-// Blocks of three stretches of kStretch bytes, as long as they fit.
-template <std::size_t kStretch, bool kPrefetch>
-MORVANE_TARGET_CRC32 inline std::uint32_t ThreeChains(std::uint32_t crc, const unsigned char*& data,
-                                                      std::size_t& length) {
-  // Eight steps of each chain (one 64-byte line) at a time, where they fit.
-  constexpr std::size_t kUnroll = kStretch % 64 == 0 ? 8 : 1;
-  static_assert(kUnroll == 8 || !kPrefetch, "prefetching goes line by line");
-  constexpr std::uint64_t kOverOne = MoveFactor(kStretch);
-  constexpr std::uint64_t kOverTwo = MoveFactor(2 * kStretch);
-  constexpr std::size_t kBlock = 3 * kStretch;
-  for (; length >= kBlock; data += kBlock, length -= kBlock) {
-    std::uint64_t c0 = crc, c1 = 0, c2 = 0;
-    for (std::size_t i = 0; i < kStretch; i += 8 * kUnroll) {
-      if constexpr (kPrefetch) {
-        // The same places of the next block: the hardware prefetcher alone
-        // keeps too few lines in flight for three streams of small loads.
-        _mm_prefetch(reinterpret_cast<const char*>(data + kBlock + i), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(data + kBlock + kStretch + i), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(data + kBlock + 2 * kStretch + i), _MM_HINT_T0);
-      }
-      for (std::size_t k = i; k < i + 8 * kUnroll; k += 8) {
-        c0 = _mm_crc32_u64(c0, Load64(data + k));
-        c1 = _mm_crc32_u64(c1, Load64(data + kStretch + k));
-        c2 = _mm_crc32_u64(c2, Load64(data + 2 * kStretch + k));
-      }
+// One step of every chain, each in its own stretch.
+MORVANE_TARGET_CRC32 inline void Step(std::uint64_t (&c)[kChains], const unsigned char* p,
+                                      std::size_t stretch) {
+#pragma GCC unroll 16
+  for (std::size_t k = 0; k < kChains; ++k) c[k] = _mm_crc32_u64(c[k], Load64(p + k * stretch));
+}
+
+// The registers of neighbouring stretches of s steps each, the first carrying
+// the start, as one.
+MORVANE_TARGET_CRC32 inline std::uint32_t Join(const std::uint64_t (&c)[kChains],
+                                               std::size_t steps) {
+  __m128i moved = Multiply(c[0], kMoveFactors[(kChains - 1) * steps]);
+#pragma GCC unroll 16
+  for (std::size_t k = 1; k + 1 < kChains; ++k)
+    moved = _mm_xor_si128(moved, Multiply(c[k], kMoveFactors[(kChains - 1 - k) * steps]));
+  return static_cast<std::uint32_t>(_mm_crc32_u64(0, _mm_cvtsi128_si64(moved)) ^ c[kChains - 1]);
+}
+
+// Blocks of stretches of kLongStretch bytes, as long as they fit.
+MORVANE_TARGET_CRC32 inline std::uint32_t LongBlocks(std::uint32_t crc, const unsigned char*& data,
+                                                     std::size_t& length) {
+  for (; length >= kLongBlock; data += kLongBlock, length -= kLongBlock) {
+    std::uint64_t c[kChains] = {crc};
+    for (std::size_t i = 0; i < kLongStretch; i += 64) {
+      // The same places of the next block: the hardware prefetcher alone
+      // keeps too few lines in flight for several streams of small loads.
+#pragma GCC unroll 16
+      for (std::size_t k = 0; k < kChains; ++k)
+        _mm_prefetch(reinterpret_cast<const char*>(data + kLongBlock + k * kLongStretch + i),
+                     _MM_HINT_T0);
+#pragma GCC unroll 8
+      for (std::size_t j = i; j < i + 64; j += 8) Step(c, data + j, kLongStretch);
     }
-    const __m128i moved = _mm_xor_si128(Multiply(c0, kOverTwo), Multiply(c1, kOverOne));
-    crc = static_cast<std::uint32_t>(_mm_crc32_u64(0, _mm_cvtsi128_si64(moved)) ^ c2);
+    crc = Join(c, kLongStretch / 8);
   }
+  return crc;
+}
+
+// One block of stretches of the same whole number of steps, as long as fit
+// (at least one step, fewer than kLongBlock bytes in all); leaves fewer than
+// 8 kChains bytes.
+MORVANE_TARGET_CRC32 inline std::uint32_t RestBlock(std::uint32_t crc, const unsigned char*& data,
+                                                    std::size_t& length) {
+  const std::size_t steps = length / (8 * kChains);
+  const std::size_t stretch = 8 * steps;
+  std::uint64_t c[kChains] = {crc};
+  for (const unsigned char* p = data; p != data + stretch; p += 8) Step(c, p, stretch);
+  data += kChains * stretch;
+  length -= kChains * stretch;
+  return Join(c, steps);
+}
+
+// One chain.
+MORVANE_TARGET_CRC32 inline std::uint32_t OneChain(std::uint32_t crc, const unsigned char* data,
+                                                   std::size_t length) {
+  std::uint64_t c = crc;
+  for (; length >= 32; data += 32, length -= 32) {
+    c = _mm_crc32_u64(c, Load64(data));
+    c = _mm_crc32_u64(c, Load64(data + 8));
+    c = _mm_crc32_u64(c, Load64(data + 16));
+    c = _mm_crc32_u64(c, Load64(data + 24));
+  }
+  for (; length >= 8; data += 8, length -= 8) c = _mm_crc32_u64(c, Load64(data));
+  crc = static_cast<std::uint32_t>(c);
+  if (length & 4) {
+    std::uint32_t four;
+    std::memcpy(&four, data, sizeof four);
+    crc = _mm_crc32_u32(crc, four);
+    data += 4;
+  }
+  if (length & 2) {
+    std::uint16_t two;
+    std::memcpy(&two, data, sizeof two);
+    crc = _mm_crc32_u16(crc, two);
+    data += 2;
+  }
+  if (length & 1) crc = _mm_crc32_u8(crc, *data);
   return crc;
 }
 
@@ -75,16 +147,10 @@ MORVANE_TARGET_CRC32 inline std::uint32_t ThreeChains(std::uint32_t crc, const u
 
 MORVANE_TARGET_CRC32 std::uint32_t UpdateCrc32Sse42(const CrcEngine&, std::uint32_t crc,
                                                     const unsigned char* data, std::size_t length) {
-  crc = ThreeChains<4096, true>(crc, data, length);
-  crc = ThreeChains<1024, false>(crc, data, length);
-  crc = ThreeChains<128, false>(crc, data, length);
-  crc = ThreeChains<32, false>(crc, data, length);
-  crc = ThreeChains<16, false>(crc, data, length);
-  std::uint64_t c = crc;
-  for (; length >= 8; data += 8, length -= 8) c = _mm_crc32_u64(c, Load64(data));
-  crc = static_cast<std::uint32_t>(c);
-  for (; length != 0; ++data, --length) crc = _mm_crc32_u8(crc, *data);
-  return crc;
+  if (length < kOneChainBelow) return OneChain(crc, data, length);
+  crc = LongBlocks(crc, data, length);
+  if (length >= kOneChainBelow) crc = RestBlock(crc, data, length);
+  return OneChain(crc, data, length);
 }
 
 }  // namespace morvane::crc_internal

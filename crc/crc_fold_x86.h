@@ -105,6 +105,19 @@ MORVANE_FOLD_TARGET inline std::uint32_t Finish(const CrcEngine& engine, __m128i
   return length == 0 ? crc : UpdateSlicing(engine, crc, data, length);
 }
 
+// Moves the four accumulators forward over one stride of data (four vectors)
+// and adds it in.
+template <class V>
+MORVANE_FOLD_TARGET inline void FoldStride(typename V::Type& x0, typename V::Type& x1,
+                                           typename V::Type& x2, typename V::Type& x3,
+                                           typename V::Type by_four, const unsigned char* data) {
+  constexpr std::size_t kVector = V::kBytes;
+  x0 = V::Fold(x0, by_four, V::Load(data));
+  x1 = V::Fold(x1, by_four, V::Load(data + kVector));
+  x2 = V::Fold(x2, by_four, V::Load(data + 2 * kVector));
+  x3 = V::Fold(x3, by_four, V::Load(data + 3 * kVector));
+}
+
 template <class V>
 MORVANE_FOLD_TARGET std::uint32_t FoldUpdate(const CrcEngine& engine, std::uint32_t crc,
                                              const unsigned char* data, std::size_t length) {
@@ -127,24 +140,28 @@ MORVANE_FOLD_TARGET std::uint32_t FoldUpdate(const CrcEngine& engine, std::uint3
   data += kStride;
   length -= kStride;
   const Type by_four = V::Factors(engine.fold.*V::kBy[3]);
+  // Two strides a turn: fewer loop instructions beside the products (on the
+  // 512-bit tier the main loop ran at 0.9 x the rate of the peer's without).
   if constexpr (V::kPrefetchDistance != 0) {
     // Over long stretches, asking for the lines a few kilobytes ahead keeps
     // more reads from memory in flight than the hardware prefetcher alone does.
-    for (; length >= V::kPrefetchDistance + kStride; data += kStride, length -= kStride) {
-      for (std::size_t line = 0; line < kStride; line += 64)
+    for (; length >= V::kPrefetchDistance + 2 * kStride;
+         data += 2 * kStride, length -= 2 * kStride) {
+      for (std::size_t line = 0; line < 2 * kStride; line += 64)
         _mm_prefetch(reinterpret_cast<const char*>(data + V::kPrefetchDistance + line),
                      _MM_HINT_T0);
-      x0 = V::Fold(x0, by_four, V::Load(data));
-      x1 = V::Fold(x1, by_four, V::Load(data + kVector));
-      x2 = V::Fold(x2, by_four, V::Load(data + 2 * kVector));
-      x3 = V::Fold(x3, by_four, V::Load(data + 3 * kVector));
+      FoldStride<V>(x0, x1, x2, x3, by_four, data);
+      FoldStride<V>(x0, x1, x2, x3, by_four, data + kStride);
     }
   }
-  for (; length >= kStride; data += kStride, length -= kStride) {
-    x0 = V::Fold(x0, by_four, V::Load(data));
-    x1 = V::Fold(x1, by_four, V::Load(data + kVector));
-    x2 = V::Fold(x2, by_four, V::Load(data + 2 * kVector));
-    x3 = V::Fold(x3, by_four, V::Load(data + 3 * kVector));
+  for (; length >= 2 * kStride; data += 2 * kStride, length -= 2 * kStride) {
+    FoldStride<V>(x0, x1, x2, x3, by_four, data);
+    FoldStride<V>(x0, x1, x2, x3, by_four, data + kStride);
+  }
+  if (length >= kStride) {
+    FoldStride<V>(x0, x1, x2, x3, by_four, data);
+    data += kStride;
+    length -= kStride;
   }
   // The four accumulators onto the last one, each moved by its own distance:
   // the products do not wait for one another.
