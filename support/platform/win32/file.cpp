@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "../host_file.h"
 #include "host_names.h"
 #include "win32_calls.h"
 #include "win32_error.h"
@@ -16,7 +17,6 @@ namespace {
 
 std::uint8_t file_open_mode = kOpenReadWriteExclusive;
 
-constexpr std::size_t kTextChunk = 4096;
 // ReadFile and WriteFile take 32-bit counts.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
@@ -254,185 +254,48 @@ void CloseFile(BinaryFile& file) {
   }
 }
 
-// --- Text files ---
+// --- Text files: the host's part ---
 
-namespace {
-
-void ResetTextState(TextFile& file, bool for_output) {
-  file.for_output = for_output;
-  file.buffer.clear();
-  file.position = 0;
-  file.at_end = false;
-}
-
-bool FlushText(TextFile& file) {
-  if (file.buffer.empty()) return true;
-  DWORD error = ERROR_SUCCESS;
-  WriteFully(file.descriptor, file.buffer.data(), file.buffer.size(), error);
-  file.buffer.clear();
-  if (error != ERROR_SUCCESS) {
-    SetIoError(DosCodeFromWin32Error(error, IoOperation::kWrite));
-    return false;
+int OpenHostText(std::string_view name, TextOpening opening) {
+  switch (opening) {
+    case TextOpening::kInput:
+      return OpenNamed(name, {GENERIC_READ, FILE_SHARE_READ}, OPEN_EXISTING, false);
+    case TextOpening::kOutput:
+      return OpenNamed(name, {GENERIC_WRITE, 0}, OPEN_ALWAYS, true);
+    case TextOpening::kAppend:
+      break;
   }
-  return true;
-}
-
-bool FillText(TextFile& file) {
-  if (file.at_end) return false;
-  file.buffer.erase(0, file.position);
-  file.position = 0;
-  const std::size_t kept = file.buffer.size();
-  file.buffer.resize(kept + kTextChunk);
-  DWORD error = ERROR_SUCCESS;
-  const std::size_t got =
-      ReadFully(file.descriptor, file.buffer.data() + kept, kTextChunk, file.at_end, error);
-  file.buffer.resize(kept + got);
-  if (error != ERROR_SUCCESS) {
-    SetIoError(DosCodeFromWin32Error(error, IoOperation::kRead));
-    file.at_end = true;
-  }
-  return got > 0;
-}
-
-void CloseTextHandle(TextFile& file) {
-  if (file.for_output) FlushText(file);  // output accepted earlier is never dropped
-  CloseHandleOf(file.descriptor, true);
-  ResetTextState(file, false);
-}
-
-bool TextReady(TextFile& file, bool for_output) {
-  if (IoErrorPending()) return false;
-  if (file.descriptor == -1) {
-    SetIoError(kIoFileNotOpen);
-    return false;
-  }
-  if (file.for_output != for_output) {
-    SetIoError(for_output ? kIoNotOpenForOutput : kIoNotOpenForInput);
-    return false;
-  }
-  return true;
-}
-
-// A text file's silent release: output accepted earlier is written (a failure
-// is not reported), then the handle goes.
-void ReleaseText(TextFile& file) {
-  if (file.descriptor == -1) return;
-  if (file.for_output && !file.buffer.empty()) {
-    DWORD ignored = ERROR_SUCCESS;
-    WriteFully(file.descriptor, file.buffer.data(), file.buffer.size(), ignored);
-  }
-  ReleaseHandle(file.descriptor);
-  file.buffer.clear();
-}
-
-}  // namespace
-
-TextFile::~TextFile() {
-  ReleaseText(*this);
-}
-
-TextFile::TextFile(TextFile&& other) noexcept
-    : name(std::move(other.name)),
-      descriptor(std::exchange(other.descriptor, -1)),
-      for_output(other.for_output),
-      buffer(std::move(other.buffer)),
-      position(other.position),
-      at_end(other.at_end) {
-  other.buffer.clear();
-}
-
-TextFile& TextFile::operator=(TextFile&& other) noexcept {
-  if (this != &other) {
-    ReleaseText(*this);
-    name = std::move(other.name);
-    descriptor = std::exchange(other.descriptor, -1);
-    for_output = other.for_output;
-    buffer = std::move(other.buffer);
-    other.buffer.clear();
-    position = other.position;
-    at_end = other.at_end;
-  }
-  return *this;
-}
-
-void AssignText(TextFile& file, std::string_view name) {
-  if (file.descriptor != -1) CloseTextHandle(file);
-  file.name = std::string(name);
-  ResetTextState(file, false);
-}
-
-void ResetText(TextFile& file) {
-  if (IoErrorPending()) return;
-  if (file.descriptor != -1) CloseTextHandle(file);
-  ResetTextState(file, false);
-  file.descriptor = OpenNamed(file.name, {GENERIC_READ, FILE_SHARE_READ}, OPEN_EXISTING, false);
-}
-
-void RewriteText(TextFile& file) {
-  if (IoErrorPending()) return;
-  if (file.descriptor != -1) CloseTextHandle(file);
-  ResetTextState(file, true);
-  file.descriptor = OpenNamed(file.name, {GENERIC_WRITE, 0}, OPEN_ALWAYS, true);
-}
-
-void AppendText(TextFile& file) {
-  if (IoErrorPending()) return;
-  if (file.descriptor != -1) CloseTextHandle(file);
-  ResetTextState(file, true);
-  file.descriptor = OpenNamed(file.name, {GENERIC_WRITE, 0}, OPEN_EXISTING, false);
-  if (file.descriptor != -1 &&
-      !win32.SetFilePointerEx(IntToHandle(file.descriptor), LARGE_INTEGER{}, nullptr, FILE_END)) {
+  int handle = OpenNamed(name, {GENERIC_WRITE, 0}, OPEN_EXISTING, false);
+  if (handle != -1 &&
+      !win32.SetFilePointerEx(IntToHandle(handle), LARGE_INTEGER{}, nullptr, FILE_END)) {
     SetIoError(LastDosCode());
-    CloseHandleOf(file.descriptor, false);
+    CloseHandleOf(handle, false);
   }
+  return handle;
 }
 
-bool ReadLine(TextFile& file, std::string& line) {
-  line.clear();
-  if (!TextReady(file, false)) return false;
-  for (;;) {
-    const std::size_t end = file.buffer.find('\n', file.position);
-    if (end != std::string::npos) {
-      line.assign(file.buffer, file.position, end - file.position);
-      file.position = end + 1;
-      break;
-    }
-    if (!FillText(file)) {
-      if (IoErrorPending() || file.position >= file.buffer.size()) return false;
-      line.assign(file.buffer, file.position);  // a last line without a line end
-      file.position = file.buffer.size();
-      break;
-    }
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+std::size_t ReadHostFile(int file, char* buffer, std::size_t count, bool& at_end, bool& failed) {
+  DWORD error = ERROR_SUCCESS;
+  const std::size_t got = ReadFully(file, buffer, count, at_end, error);
+  failed = error != ERROR_SUCCESS;
+  if (failed) SetIoError(DosCodeFromWin32Error(error, IoOperation::kRead));
+  return got;
 }
 
-void WriteText(TextFile& file, std::string_view text) {
-  if (!TextReady(file, true)) return;
-  file.buffer.append(text);
-  if (file.buffer.size() >= kTextChunk) FlushText(file);
+bool WriteHostFile(int file, const char* bytes, std::size_t count, bool report) {
+  DWORD error = ERROR_SUCCESS;
+  WriteFully(file, bytes, count, error);
+  if (error == ERROR_SUCCESS || !report) return true;
+  SetIoError(DosCodeFromWin32Error(error, IoOperation::kWrite));
+  return false;
 }
 
-void WriteLine(TextFile& file, std::string_view text) {
-  if (!TextReady(file, true)) return;
-  file.buffer.append(text);
-  file.buffer.append("\r\n");
-  if (file.buffer.size() >= kTextChunk) FlushText(file);
+void CloseHostFile(int& file) {
+  CloseHandleOf(file, true);
 }
 
-bool EndOfText(TextFile& file) {
-  if (!TextReady(file, false)) return true;
-  if (file.position < file.buffer.size()) return false;
-  return !FillText(file);
-}
-
-void CloseText(TextFile& file) {
-  if (file.descriptor != -1) {
-    CloseTextHandle(file);
-  } else if (!IoErrorPending()) {
-    SetIoError(kIoFileNotOpen);
-  }
+void ReleaseHostFile(int& file) {
+  ReleaseHandle(file);
 }
 
 // --- Named operations ---

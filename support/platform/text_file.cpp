@@ -1,33 +1,23 @@
-#include <fcntl.h>
-#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
-#include <morvane/support/platform/system_calls.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 
-#include "file_access.h"
+#include "host_file.h"
 
 namespace morvane {
 namespace {
 
 constexpr std::size_t kTextChunk = 4096;
 
-}  // namespace
-
-namespace {
-
 // The destructor's close: output accepted earlier is still written, but no
 // failure is reported.
 void ReleaseText(TextFile& file) {
-  if (file.descriptor >= 0 && file.for_output && !file.buffer.empty()) {
-    const int saved_errno = errno;
-    WriteAll(file.descriptor, file.buffer.data(), file.buffer.size());
-    errno = saved_errno;
-  }
-  ReleaseDescriptor(file.descriptor);
+  if (file.descriptor == -1) return;
+  if (file.for_output && !file.buffer.empty())
+    WriteHostFile(file.descriptor, file.buffer.data(), file.buffer.size(), false);
+  ReleaseHostFile(file.descriptor);
+  file.buffer.clear();
 }
 
 void ResetTextState(TextFile& file, bool for_output) {
@@ -40,13 +30,9 @@ void ResetTextState(TextFile& file, bool for_output) {
 // Writes the pending output; returns false on failure (code set).
 bool FlushText(TextFile& file) {
   if (file.buffer.empty()) return true;
-  const int error = WriteAll(file.descriptor, file.buffer.data(), file.buffer.size());
+  const bool written = WriteHostFile(file.descriptor, file.buffer.data(), file.buffer.size(), true);
   file.buffer.clear();
-  if (error != 0) {
-    SetIoError(DosCodeFromErrno(error, IoOperation::kWrite));
-    return false;
-  }
-  return true;
+  return written;
 }
 
 // Reads the next chunk behind what is buffered; false at the end or on failure.
@@ -56,26 +42,23 @@ bool FillText(TextFile& file) {
   file.position = 0;
   const std::size_t kept = file.buffer.size();
   file.buffer.resize(kept + kTextChunk);
-  int error = 0;
+  bool failed = false;
   const std::size_t got =
-      ReadFully(file.descriptor, file.buffer.data() + kept, kTextChunk, file.at_end, error);
+      ReadHostFile(file.descriptor, file.buffer.data() + kept, kTextChunk, file.at_end, failed);
   file.buffer.resize(kept + got);
-  if (error != 0) {
-    SetIoError(DosCodeFromErrno(error, IoOperation::kRead));
-    file.at_end = true;
-  }
+  if (failed) file.at_end = true;
   return got > 0;
 }
 
-void CloseTextDescriptor(TextFile& file) {
+void CloseTextFile(TextFile& file) {
   if (file.for_output) FlushText(file);  // output accepted earlier is never dropped
-  CloseDescriptor(file.descriptor, true);
+  CloseHostFile(file.descriptor);
   ResetTextState(file, false);
 }
 
 bool TextReady(TextFile& file, bool for_output) {
   if (IoErrorPending()) return false;
-  if (file.descriptor < 0) {
+  if (file.descriptor == -1) {
     SetIoError(kIoFileNotOpen);
     return false;
   }
@@ -84,6 +67,13 @@ bool TextReady(TextFile& file, bool for_output) {
     return false;
   }
   return true;
+}
+
+void OpenText(TextFile& file, TextOpening opening) {
+  if (IoErrorPending()) return;
+  if (file.descriptor != -1) CloseTextFile(file);
+  ResetTextState(file, opening != TextOpening::kInput);
+  file.descriptor = OpenHostText(file.name, opening);
 }
 
 }  // namespace
@@ -117,34 +107,21 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 }
 
 void AssignText(TextFile& file, std::string_view name) {
-  if (file.descriptor >= 0) CloseTextDescriptor(file);
+  if (file.descriptor != -1) CloseTextFile(file);
   file.name = std::string(name);
   ResetTextState(file, false);
 }
 
 void ResetText(TextFile& file) {
-  if (IoErrorPending()) return;
-  if (file.descriptor >= 0) CloseTextDescriptor(file);
-  ResetTextState(file, false);
-  file.descriptor = OpenWithLock(file.name, O_RDONLY, false, false);
+  OpenText(file, TextOpening::kInput);
 }
 
 void RewriteText(TextFile& file) {
-  if (IoErrorPending()) return;
-  if (file.descriptor >= 0) CloseTextDescriptor(file);
-  ResetTextState(file, true);
-  file.descriptor = OpenWithLock(file.name, O_WRONLY | O_CREAT, true, true);
+  OpenText(file, TextOpening::kOutput);
 }
 
 void AppendText(TextFile& file) {
-  if (IoErrorPending()) return;
-  if (file.descriptor >= 0) CloseTextDescriptor(file);
-  ResetTextState(file, true);
-  file.descriptor = OpenWithLock(file.name, O_WRONLY, true, false);
-  if (file.descriptor >= 0 && sys.lseek(file.descriptor, 0, SEEK_END) < 0) {
-    SetIoError(DosCodeFromErrno(errno));
-    CloseDescriptor(file.descriptor, false);
-  }
+  OpenText(file, TextOpening::kAppend);
 }
 
 bool ReadLine(TextFile& file, std::string& line) {
@@ -188,8 +165,8 @@ bool EndOfText(TextFile& file) {
 }
 
 void CloseText(TextFile& file) {
-  if (file.descriptor >= 0) {
-    CloseTextDescriptor(file);
+  if (file.descriptor != -1) {
+    CloseTextFile(file);
   } else if (!IoErrorPending()) {
     SetIoError(kIoFileNotOpen);
   }

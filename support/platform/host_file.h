@@ -1,0 +1,32 @@
+#pragma once
+// The host's part of text files, beside their portable buffering and line
+// handling: the named open with its lock, whole reads and writes, and closing.
+// A file is the platform's int (a POSIX descriptor or a Windows handle), -1
+// when none. Internal to the platform.
+#include <cstddef>
+#include <string_view>
+
+namespace morvane {
+
+enum class TextOpening : unsigned char {
+  kInput,   // an existing file, for reading with a shared lock
+  kOutput,  // created or emptied once held, for writing with an exclusive lock
+  kAppend,  // an existing file, for writing at its end with an exclusive lock
+};
+
+// Opens a named text file; returns it, or -1 with the pending I/O error set.
+int OpenHostText(std::string_view name, TextOpening opening);
+// Reads up to count bytes, going on after short reads; returns the count read
+// (at_end set when the end was met). A failure sets the pending I/O error (read)
+// and failed.
+std::size_t ReadHostFile(int file, char* buffer, std::size_t count, bool& at_end, bool& failed);
+// Writes all count bytes. When report, a failure sets the pending I/O error
+// (write) and returns false; a destructor's write reports nothing.
+bool WriteHostFile(int file, const char* bytes, std::size_t count, bool report);
+// Closes; a failure sets the pending I/O error (write, as a failed close may
+// lose written data). The file is -1 afterwards either way.
+void CloseHostFile(int& file);
+// The release of a destructor: silent, the pending I/O error left alone.
+void ReleaseHostFile(int& file);
+
+}  // namespace morvane
