@@ -1,6 +1,7 @@
 #pragma once
 // The host's part of text files, beside their portable buffering and line
-// handling: the named open with its lock, whole reads and writes, and closing.
+// handling: the named open with its lock, whole reads and writes, and closing;
+// and the test for an entry that the program search uses.
 // A file is the platform's int (a POSIX descriptor or a Windows handle), -1
 // when none. Internal to the platform.
 #include <cstddef>
@@ -28,5 +29,9 @@ bool WriteHostFile(int file, const char* bytes, std::size_t count, bool report);
 void CloseHostFile(int& file);
 // The release of a destructor: silent, the pending I/O error left alone.
 void ReleaseHostFile(int& file);
+
+// True when a directory entry of that name exists (any kind, a dangling link
+// too); touches neither the pending I/O error nor the search status.
+bool HostEntryExists(std::string_view name);
 
 }  // namespace morvane

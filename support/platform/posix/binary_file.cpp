@@ -13,25 +13,6 @@
 
 namespace morvane {
 
-BinaryFile::~BinaryFile() {
-  ReleaseDescriptor(descriptor);
-}
-
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : name(std::move(other.name)),
-      descriptor(std::exchange(other.descriptor, -1)),
-      at_end(other.at_end) {}
-
-BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
-  if (this != &other) {
-    ReleaseDescriptor(descriptor);
-    name = std::move(other.name);
-    descriptor = std::exchange(other.descriptor, -1);
-    at_end = other.at_end;
-  }
-  return *this;
-}
-
 void AssignFile(BinaryFile& file, std::string_view name) {
   if (file.descriptor >= 0) CloseDescriptor(file.descriptor, false);
   file.name = std::string(name);

@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "../host_file.h"
+
 namespace morvane {
 namespace {
 
@@ -145,13 +147,13 @@ int WaitForExitCode(pid_t child) {
   return -1;
 }
 
-bool EntryExists(std::string_view name) {
+}  // namespace
+
+bool HostEntryExists(std::string_view name) {
   std::optional<std::string> host = HostPathFromName(name);
   struct stat info {};
   return host && !host->empty() && sys.lstat(host->c_str(), &info) == 0;
 }
-
-}  // namespace
 
 bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments) {
   std::string host_program;
@@ -200,23 +202,6 @@ std::string ProgramSearchPath() {
   std::string list = EnvironmentValue("PATH");
   std::replace(list.begin(), list.end(), ':', ';');
   return list;
-}
-
-std::string SearchFileAlongList(std::string_view name, std::string_view directory_list) {
-  if (name.empty()) return {};
-  if (EntryExists(name)) return std::string(name);
-  while (!directory_list.empty()) {
-    const std::size_t end = std::min(directory_list.find(';'), directory_list.size());
-    const std::string_view directory = directory_list.substr(0, end);
-    directory_list.remove_prefix(std::min(end + 1, directory_list.size()));
-    if (directory.empty()) continue;
-    std::string candidate(directory);
-    const char last = directory.back();
-    if (last != '\\' && last != '/' && last != ':') candidate += '\\';
-    candidate += name;
-    if (EntryExists(candidate)) return FullPathName(candidate);
-  }
-  return {};
 }
 
 }  // namespace morvane

@@ -151,25 +151,6 @@ void SetFileOpenMode(std::uint8_t mode) {
 
 // --- Binary files ---
 
-BinaryFile::~BinaryFile() {
-  ReleaseHandle(descriptor);
-}
-
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : name(std::move(other.name)),
-      descriptor(std::exchange(other.descriptor, -1)),
-      at_end(other.at_end) {}
-
-BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
-  if (this != &other) {
-    ReleaseHandle(descriptor);
-    name = std::move(other.name);
-    descriptor = std::exchange(other.descriptor, -1);
-    at_end = other.at_end;
-  }
-  return *this;
-}
-
 void AssignFile(BinaryFile& file, std::string_view name) {
   if (file.descriptor != -1) CloseHandleOf(file.descriptor, false);
   file.name = std::string(name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../host_file.h"
 #include "host_names.h"
 #include "wide_text.h"
 #include "win32_calls.h"
@@ -75,12 +76,12 @@ DWORD StartAndWait(const std::wstring& application, std::wstring command_line) {
   return error;
 }
 
-bool EntryExists(std::string_view name) {
+}  // namespace
+
+bool HostEntryExists(std::string_view name) {
   return !name.empty() &&
          win32.GetFileAttributesW(WidePathFromName(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
-}  // namespace
 
 bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments) {
   if (program.empty()) {
@@ -130,23 +131,6 @@ ChildProcessHooks SetChildProcessHooks(const ChildProcessHooks& hooks) {
 
 std::string ProgramSearchPath() {
   return EnvironmentValue("PATH");  // already a ";" list
-}
-
-std::string SearchFileAlongList(std::string_view name, std::string_view directory_list) {
-  if (name.empty()) return {};
-  if (EntryExists(name)) return std::string(name);
-  while (!directory_list.empty()) {
-    const std::size_t end = std::min(directory_list.find(';'), directory_list.size());
-    const std::string_view directory = directory_list.substr(0, end);
-    directory_list.remove_prefix(std::min(end + 1, directory_list.size()));
-    if (directory.empty()) continue;
-    std::string candidate(directory);
-    const char last = directory.back();
-    if (last != '\\' && last != '/' && last != ':') candidate += '\\';
-    candidate += name;
-    if (EntryExists(candidate)) return FullPathName(candidate);
-  }
-  return {};
 }
 
 }  // namespace morvane
