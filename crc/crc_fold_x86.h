@@ -6,8 +6,9 @@
 // each of its 128-bit lanes by x^(4 * vector bits), done as two carry-less
 // products of the lane's halves with the factors of that distance. At the end
 // the accumulators are folded into one, its lanes into one 128-bit
-// accumulator, the remaining 16-byte blocks into that, and it is reduced to 32
-// bits by two more folds and a Barrett step. All factors come from the engine,
+// accumulator, the remaining 16-byte blocks into that, then the last 1 to 15
+// bytes (shuffled into place, see FoldTail), and it is reduced to 32 bits by
+// two more folds and a Barrett step. All factors come from the engine,
 // computed for its polynomial.
 //
 // Included by one source file per vector width, which first defines
@@ -37,8 +38,8 @@
 namespace morvane::crc_internal {
 namespace {
 
-// Below this the tables are faster than setting up the folding.
-constexpr std::size_t kFoldMinimum = 32;
+// The folding starts from one whole block; shorter inputs go through the tables.
+constexpr std::size_t kFoldMinimum = 16;
 
 MORVANE_FOLD_TARGET inline __m128i Factors128(const FoldPair& pair) {
   return _mm_set_epi64x(static_cast<long long>(pair.low_half),
@@ -95,14 +96,38 @@ MORVANE_FOLD_TARGET inline std::uint32_t Reduce(const FoldConstants& fold, __m12
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 2));
 }
 
-// Folds the remaining 16-byte blocks into the accumulator x, reduces it to a
-// register value and runs the last bytes (fewer than 16) through the tables.
+// Byte-shuffle controls: 16 bytes from offset r move a vector's bytes up by
+// 16 - r places, 16 bytes from offset 16 + r move them down by r places; a
+// set top bit gives a zero byte (and, for blending, marks the bytes moved out).
+alignas(64) inline constexpr unsigned char kShiftControls[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0x80, 0x80, 0x80, 0x80, 0,    1,    2,    3,    4,    5,    6,    7,
+    8,    9,    10,   11,   12,   13,   14,   15,   0x80, 0x80, 0x80, 0x80,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+// The accumulator x (the 16 bytes just before data) followed by the last
+// 1 to 15 bytes as one accumulator: the 16 bytes that end the message (x's
+// last 16 - r bytes, then the r new ones) plus x's first r bytes, zero-filled
+// in front to a block of their own, folded forward by 128 bits. The new bytes
+// come from a load that ends at the message's end and starts inside x's bytes.
+MORVANE_FOLD_TARGET inline __m128i FoldTail(__m128i x, __m128i by_128, const unsigned char* data,
+                                            std::size_t r) {
+  const __m128i up = Vector128::Load(kShiftControls + r);
+  const __m128i down = Vector128::Load(kShiftControls + 16 + r);
+  const __m128i last = Vector128::Load(data + r - 16);
+  const __m128i end_block = _mm_blendv_epi8(_mm_shuffle_epi8(x, down), last, down);
+  return Fold128(_mm_shuffle_epi8(x, up), by_128, end_block);
+}
+
+// Folds the remaining 16-byte blocks into the accumulator x, then the last
+// bytes (fewer than 16), and reduces it to a register value. At least 16 bytes
+// of the message lie before data.
 MORVANE_FOLD_TARGET inline std::uint32_t Finish(const CrcEngine& engine, __m128i x,
                                                 const unsigned char* data, std::size_t length) {
   const __m128i by_128 = Factors128(engine.fold.by_128);
   for (; length >= 16; data += 16, length -= 16) x = Fold128(x, by_128, Vector128::Load(data));
-  const std::uint32_t crc = Reduce(engine.fold, x);
-  return length == 0 ? crc : UpdateSlicing(engine, crc, data, length);
+  if (length != 0) x = FoldTail(x, by_128, data, length);
+  return Reduce(engine.fold, x);
 }
 
 // Moves the four accumulators forward over one stride of data (four vectors)
