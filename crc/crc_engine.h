@@ -52,6 +52,14 @@ struct FoldConstants {
   std::uint64_t polynomial;  // P itself (degree 32), reflected in 33 bits
 };
 
+// Byte-shuffle controls of the folding paths' last 1 to 15 bytes: 16 bytes from offset r move a
+// vector's bytes up by 16 - r places, 16 bytes from offset 16 + r move them down by r places; a set
+// top bit gives a zero byte (and, for blending, marks the bytes moved out).
+alignas(64) inline constexpr unsigned char kShiftControls[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
 struct CrcEngine;
 using UpdateFunction = std::uint32_t (*)(const CrcEngine& engine, std::uint32_t crc,
                                          const unsigned char* data, std::size_t length);

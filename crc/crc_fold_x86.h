@@ -96,15 +96,6 @@ MORVANE_FOLD_TARGET inline std::uint32_t Reduce(const FoldConstants& fold, __m12
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 2));
 }
 
-// Byte-shuffle controls: 16 bytes from offset r move a vector's bytes up by
-// 16 - r places, 16 bytes from offset 16 + r move them down by r places; a
-// set top bit gives a zero byte (and, for blending, marks the bytes moved out).
-alignas(64) inline constexpr unsigned char kShiftControls[48] = {
-    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
-    0x80, 0x80, 0x80, 0x80, 0,    1,    2,    3,    4,    5,    6,    7,
-    8,    9,    10,   11,   12,   13,   14,   15,   0x80, 0x80, 0x80, 0x80,
-    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-
 // The accumulator x (the 16 bytes just before data) followed by the last
 // 1 to 15 bytes as one accumulator: the 16 bytes that end the message (x's
 // last 16 - r bytes, then the r new ones) plus x's first r bytes, zero-filled

@@ -14,8 +14,8 @@ namespace {
 
 using Lane = uint64x2_t;
 
-// Below this the tables are faster than setting up the folding.
-constexpr std::size_t kFoldMinimum = 32;
+// The folding starts from one whole block; shorter inputs go through the tables.
+constexpr std::size_t kFoldMinimum = 16;
 
 MORVANE_PMULL_TARGET inline Lane Load(const unsigned char* p) {
   return vreinterpretq_u64_u8(vld1q_u8(p));
@@ -48,11 +48,27 @@ MORVANE_PMULL_TARGET std::uint32_t Reduce(const FoldConstants& fold, Lane a) {
   return vgetq_lane_u32(vreinterpretq_u32_u64(veorq_u64(v, qp)), 2);
 }
 
+// The accumulator x followed by the last 1 to 15 bytes as one accumulator,
+// as FoldTail in crc_fold_x86.h does it (table lookups give 0 for the
+// controls' out-of-range bytes, as the x86 shuffle does).
+MORVANE_PMULL_TARGET inline Lane FoldTail(Lane x, const FoldPair& by_128, const unsigned char* data,
+                                          std::size_t r) {
+  const uint8x16_t bytes = vreinterpretq_u8_u64(x);
+  const uint8x16_t up = vld1q_u8(kShiftControls + r);
+  const uint8x16_t down = vld1q_u8(kShiftControls + 16 + r);
+  const uint8x16_t moved_out = vcltzq_s8(vreinterpretq_s8_u8(down));
+  const uint8x16_t end_block =
+      vbslq_u8(moved_out, vld1q_u8(data + r - 16), vqtbl1q_u8(bytes, down));
+  return Fold(vreinterpretq_u64_u8(vqtbl1q_u8(bytes, up)), by_128, vreinterpretq_u64_u8(end_block));
+}
+
+// Folds the remaining 16-byte blocks into x, then the last bytes, and reduces
+// it. At least 16 bytes of the message lie before data.
 MORVANE_PMULL_TARGET std::uint32_t Finish(const CrcEngine& engine, Lane x,
                                           const unsigned char* data, std::size_t length) {
   for (; length >= 16; data += 16, length -= 16) x = Fold(x, engine.fold.by_128, Load(data));
-  const std::uint32_t crc = Reduce(engine.fold, x);
-  return length == 0 ? crc : UpdateSlicing(engine, crc, data, length);
+  if (length != 0) x = FoldTail(x, engine.fold.by_128, data, length);
+  return Reduce(engine.fold, x);
 }
 
 }  // namespace
