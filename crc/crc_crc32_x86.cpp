@@ -6,8 +6,9 @@
 // stretch times x^(8 n) for the n bytes after it, reduced by the crc32
 // instruction itself. Long inputs go in blocks of fixed stretches; what
 // remains is one block of stretches as long as fit, so that it pays for one
-// join. Short inputs run in one chain: there the join costs more than the
-// chains save.
+// join. Inputs below a kilobyte go in blocks of 256, 128 and 64 bytes whose
+// steps are written out: a loop whose count changes with the length costs
+// them more than their fewer chains do (measured).
 #include <array>
 #include <cstring>
 
@@ -26,14 +27,17 @@ constexpr std::uint32_t kCastagnoli = 0x82F63B78;
 
 // Six chains keep two instructions starting every cycle for three cycles.
 constexpr std::size_t kChains = 6;
-// Below this many bytes one chain is faster than joined ones (measured).
-constexpr std::size_t kOneChainBelow = 256;
+// From this many bytes on, the six chains over stretches as long as fit;
+// below it, the written-out blocks (measured).
+constexpr std::size_t kSixChainsFrom = 1024;
+// What the long blocks leave goes into six chains from this many bytes on.
+constexpr std::size_t kRestChainsFrom = 256;
 // The stretch of each chain in the blocks of long inputs.
 constexpr std::size_t kLongStretch = 2048;
 constexpr std::size_t kLongBlock = kChains * kLongStretch;
 // What remains after the long blocks fits one block of stretches this long.
 constexpr std::size_t kMaxRestSteps = kLongStretch / 8;
-static_assert(kOneChainBelow >= 8 * kChains, "a block of stretches has a step per chain");
+static_assert(kRestChainsFrom >= 8 * kChains, "a block of stretches has a step per chain");
 
 // crc32(0, a b) for a register a and a factor b reflected in 32 bits gives
 // a b x^33 mod P: to move a register over d 8-byte steps, b = x^(64 d - 33)
@@ -64,21 +68,38 @@ MORVANE_TARGET_CRC32 inline __m128i Multiply(std::uint64_t a, std::uint64_t b) {
 }
 
 // One step of every chain, each in its own stretch.
-MORVANE_TARGET_CRC32 inline void Step(std::uint64_t (&c)[kChains], const unsigned char* p,
+template <std::size_t kCount>
+MORVANE_TARGET_CRC32 inline void Step(std::uint64_t (&c)[kCount], const unsigned char* p,
                                       std::size_t stretch) {
 #pragma GCC unroll 16
-  for (std::size_t k = 0; k < kChains; ++k) c[k] = _mm_crc32_u64(c[k], Load64(p + k * stretch));
+  for (std::size_t k = 0; k < kCount; ++k) c[k] = _mm_crc32_u64(c[k], Load64(p + k * stretch));
 }
 
 // The registers of neighbouring stretches of s steps each, the first carrying
 // the start, as one.
-MORVANE_TARGET_CRC32 inline std::uint32_t Join(const std::uint64_t (&c)[kChains],
+template <std::size_t kCount>
+MORVANE_TARGET_CRC32 inline std::uint32_t Join(const std::uint64_t (&c)[kCount],
                                                std::size_t steps) {
-  __m128i moved = Multiply(c[0], kMoveFactors[(kChains - 1) * steps]);
+  if constexpr (kCount == 1) {
+    return static_cast<std::uint32_t>(c[0]);
+  } else {
+    __m128i moved = Multiply(c[0], kMoveFactors[(kCount - 1) * steps]);
 #pragma GCC unroll 16
-  for (std::size_t k = 1; k + 1 < kChains; ++k)
-    moved = _mm_xor_si128(moved, Multiply(c[k], kMoveFactors[(kChains - 1 - k) * steps]));
-  return static_cast<std::uint32_t>(_mm_crc32_u64(0, _mm_cvtsi128_si64(moved)) ^ c[kChains - 1]);
+    for (std::size_t k = 1; k + 1 < kCount; ++k)
+      moved = _mm_xor_si128(moved, Multiply(c[k], kMoveFactors[(kCount - 1 - k) * steps]));
+    return static_cast<std::uint32_t>(_mm_crc32_u64(0, _mm_cvtsi128_si64(moved)) ^ c[kCount - 1]);
+  }
+}
+
+// kBytes in kCount chains, every step written out.
+template <std::size_t kCount, std::size_t kBytes>
+MORVANE_TARGET_CRC32 inline std::uint32_t FixedBlock(std::uint32_t crc, const unsigned char* data) {
+  static_assert(kBytes % (8 * kCount) == 0, "every chain has whole steps");
+  constexpr std::size_t kStretch = kBytes / kCount;
+  std::uint64_t c[kCount] = {crc};
+#pragma GCC unroll 64
+  for (std::size_t i = 0; i < kStretch; i += 8) Step(c, data + i, kStretch);
+  return Join(c, kStretch / 8);
 }
 
 // Blocks of stretches of kLongStretch bytes, as long as they fit.
@@ -106,7 +127,7 @@ MORVANE_TARGET_CRC32 inline std::uint32_t LongBlocks(std::uint32_t crc, const un
 // 8 kChains bytes.
 MORVANE_TARGET_CRC32 inline std::uint32_t RestBlock(std::uint32_t crc, const unsigned char*& data,
                                                     std::size_t& length) {
-  const std::size_t steps = length / (8 * kChains);
+  const std::size_t steps = length / (8 * kChains);  // at least one
   const std::size_t stretch = 8 * steps;
   std::uint64_t c[kChains] = {crc};
   for (const unsigned char* p = data; p != data + stretch; p += 8) Step(c, p, stretch);
@@ -147,9 +168,21 @@ MORVANE_TARGET_CRC32 inline std::uint32_t OneChain(std::uint32_t crc, const unsi
 
 MORVANE_TARGET_CRC32 std::uint32_t UpdateCrc32Sse42(const CrcEngine&, std::uint32_t crc,
                                                     const unsigned char* data, std::size_t length) {
-  if (length < kOneChainBelow) return OneChain(crc, data, length);
-  crc = LongBlocks(crc, data, length);
-  if (length >= kOneChainBelow) crc = RestBlock(crc, data, length);
+  if (length >= kSixChainsFrom) {
+    crc = LongBlocks(crc, data, length);
+    if (length >= kRestChainsFrom) crc = RestBlock(crc, data, length);
+  }
+  for (; length >= 256; data += 256, length -= 256) crc = FixedBlock<4, 256>(crc, data);
+  if (length >= 128) {
+    crc = FixedBlock<2, 128>(crc, data);
+    data += 128;
+    length -= 128;
+  }
+  if (length >= 64) {
+    crc = FixedBlock<1, 64>(crc, data);
+    data += 64;
+    length -= 64;
+  }
   return OneChain(crc, data, length);
 }
 
