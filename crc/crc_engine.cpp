@@ -90,6 +90,10 @@ void InitEngine(CrcEngine& engine, std::uint32_t polynomial) {
   fold.by_1024 = FoldBy(polynomial, 1024);
   fold.by_1536 = FoldBy(polynomial, 1536);
   fold.by_2048 = FoldBy(polynomial, 2048);
+  fold.lanes_onto_last[0] = fold.by_384;
+  fold.lanes_onto_last[1] = fold.by_256;
+  fold.lanes_onto_last[2] = fold.by_128;
+  fold.lanes_onto_last[3] = {0, 0};
   // A value reflected in 32 bits becomes the same value reflected in 33 bits
   // by one shift to the left.
   fold.x96 = std::uint64_t{XPowerMod(polynomial, 96)} << 1;

@@ -33,11 +33,7 @@ struct Vector512 {
   MORVANE_FOLD_TARGET static Type Xor(Type a, Type b) { return _mm512_xor_si512(a, b); }
   // Lanes 0, 1 and 2 move forward by 384, 256 and 128 bits onto lane 3.
   MORVANE_FOLD_TARGET static __m128i ToLane(Type x, const FoldConstants& fold) {
-    const __m512i lane_factors = _mm512_set_epi64(
-        0, 0, static_cast<long long>(fold.by_128.low_half),
-        static_cast<long long>(fold.by_128.high_half), static_cast<long long>(fold.by_256.low_half),
-        static_cast<long long>(fold.by_256.high_half), static_cast<long long>(fold.by_384.low_half),
-        static_cast<long long>(fold.by_384.high_half));
+    const __m512i lane_factors = _mm512_loadu_si512(fold.lanes_onto_last);
     __m512i moved = _mm512_xor_si512(_mm512_clmulepi64_epi128(x, lane_factors, 0x00),
                                      _mm512_clmulepi64_epi128(x, lane_factors, 0x11));
     moved = _mm512_mask_mov_epi64(moved, 0xC0, x);  // lane 3 as it is (its factors are 0)
