@@ -114,6 +114,7 @@ struct TierPeers {
 constexpr TierPeers kTierPeers[] = {
     {"default", "ISA-L crc32_gzip_refl", "ISA-L crc32_iscsi"},
     {"clmul", "ISA-L gzip_refl_by8", "ISA-L iscsi_01"},
+    {"clmul-avx", "ISA-L gzip_refl_by8", "ISA-L iscsi_01"},
     {"clmul-avx2", "ISA-L gzip_refl_by8_02", "ISA-L iscsi_01"},
     {"clmul-avx512", "ISA-L gzip_refl_by16_10", "ISA-L iscsi_by16_10"},
     {"crc32-sse42", "ISA-L crc32_gzip_refl", "ISA-L iscsi_01"},
@@ -141,7 +142,7 @@ std::string SizeName(std::size_t size) {
 
 int main(int argc, char** argv) {
   int rounds = 21;
-  std::string path_names = "clmul clmul-avx2 clmul-avx512 crc32-sse42";
+  std::string path_names = "clmul clmul-avx clmul-avx2 clmul-avx512 crc32-sse42";
   std::string size_list = "64 512 4096 10240 1048576 67108864";
   std::vector<std::uint32_t> polynomials;
   for (int i = 1; i < argc; ++i) {

@@ -24,6 +24,7 @@ CpuFeatures DetectCpuFeatures() {
   const bool sse41 = ecx & (1u << 19);
   const bool sse42 = ecx & (1u << 20);
   const bool osxsave = ecx & (1u << 27);
+  const bool avx = ecx & (1u << 28);
   features.clmul = pclmul && sse41;
   // The streams of the crc32 instruction are joined with PCLMULQDQ.
   features.crc32_sse42 = features.clmul && sse42;
@@ -34,6 +35,7 @@ CpuFeatures DetectCpuFeatures() {
   // both halves of the ZMM state.
   const bool ymm_state = (xcr0_low & 0x06u) == 0x06u;
   const bool zmm_state = (xcr0_low & 0xE6u) == 0xE6u;
+  features.clmul_avx = ymm_state && avx;
   if (!ymm_state || __get_cpuid_max(0, nullptr) < 7) return features;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   const bool avx2 = ebx & (1u << 5);
@@ -41,7 +43,7 @@ CpuFeatures DetectCpuFeatures() {
   const bool avx512bw = ebx & (1u << 30);
   const bool avx512vl = ebx & (1u << 31);
   const bool vpclmulqdq = ecx & (1u << 10);
-  features.clmul_avx2 = avx2 && vpclmulqdq;
+  features.clmul_avx2 = features.clmul_avx && avx2 && vpclmulqdq;
   features.clmul_avx512 = zmm_state && features.clmul_avx2 && avx512f && avx512bw && avx512vl;
   return features;
 }

@@ -123,6 +123,8 @@ UpdateFunction PathFunction(CrcPath path, std::uint32_t polynomial) {
 #if MORVANE_CRC_X86_64
     case CrcPath::kClmul:
       return crc_internal::UpdateFold128;
+    case CrcPath::kClmulAvx:
+      return crc_internal::UpdateFold128Avx;
     case CrcPath::kClmulAvx2:
       return crc_internal::UpdateFold256;
     case CrcPath::kClmulAvx512:
@@ -152,6 +154,8 @@ bool CpuSupports(CrcPath path) {
       return true;
     case CrcPath::kClmul:
       return cpu.clmul;
+    case CrcPath::kClmulAvx:
+      return cpu.clmul_avx;
     case CrcPath::kClmulAvx2:
       return cpu.clmul_avx2;
     case CrcPath::kClmulAvx512:
@@ -175,6 +179,7 @@ bool CpuSupports(CrcPath path) {
 CrcPath DedicatedPathBeside(CrcPath general) {
   switch (general) {
     case CrcPath::kClmul:
+    case CrcPath::kClmulAvx:
     case CrcPath::kClmulAvx2:
       return CrcPath::kCrc32Sse42;
     case CrcPath::kPmull:
@@ -200,6 +205,8 @@ std::string_view CrcPathName(CrcPath path) {
       return "slicing";
     case CrcPath::kClmul:
       return "clmul";
+    case CrcPath::kClmulAvx:
+      return "clmul-avx";
     case CrcPath::kClmulAvx2:
       return "clmul-avx2";
     case CrcPath::kClmulAvx512:
@@ -234,8 +241,8 @@ bool CrcPathAvailable(CrcPath path) {
 }
 
 CrcPath BestCrcPath() {
-  for (CrcPath path :
-       {CrcPath::kClmulAvx512, CrcPath::kClmulAvx2, CrcPath::kClmul, CrcPath::kPmull})
+  for (CrcPath path : {CrcPath::kClmulAvx512, CrcPath::kClmulAvx2, CrcPath::kClmulAvx,
+                       CrcPath::kClmul, CrcPath::kPmull})
     if (CrcPathAvailable(path)) return path;
   return CrcPath::kSlicing;
 }

@@ -46,7 +46,7 @@ struct FoldConstants {
   FoldPair by_768;
   FoldPair by_1024;  // four 32-byte vectors
   FoldPair by_1536;
-  FoldPair by_2048;          // four 64-byte vectors
+  FoldPair by_2048;  // four 64-byte vectors
   // The lanes of a 64-byte vector onto its last one: by_384, by_256, by_128,
   // and nothing for the last lane itself.
   FoldPair lanes_onto_last[4];
@@ -120,6 +120,7 @@ std::uint32_t UpdateSlicing(const CrcEngine& engine, std::uint32_t crc, const un
 // RedetectCrcPaths reads it again.
 struct CpuFeatures {
   bool clmul = false;         // x86: PCLMULQDQ and SSE4.1
+  bool clmul_avx = false;     // x86: the same and AVX, with the YMM state saved
   bool crc32_sse42 = false;   // x86: SSE4.2 (the crc32 instruction), with PCLMULQDQ
   bool clmul_avx2 = false;    // x86: AVX2 and VPCLMULQDQ, with the YMM state saved
   bool clmul_avx512 = false;  // x86: AVX-512 F, BW, VL and VPCLMULQDQ, ZMM state saved
@@ -130,9 +131,12 @@ const CpuFeatures& Cpu();
 void DetectCpu();
 
 #if MORVANE_CRC_X86_64
-// Folding on 128-, 256- and 512-bit vectors (crc_fold_x86.h).
+// Folding on 128-, 256- and 512-bit vectors (crc_fold_x86.h), the 128-bit
+// one also in the AVX encoding.
 std::uint32_t UpdateFold128(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
                             std::size_t length);
+std::uint32_t UpdateFold128Avx(const CrcEngine& engine, std::uint32_t crc,
+                               const unsigned char* data, std::size_t length);
 std::uint32_t UpdateFold256(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,
                             std::size_t length);
 std::uint32_t UpdateFold512(const CrcEngine& engine, std::uint32_t crc, const unsigned char* data,

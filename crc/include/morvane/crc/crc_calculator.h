@@ -22,6 +22,7 @@ enum class CrcPath : std::uint8_t {
   kByteTable,    // one table lookup per byte
   kSlicing,      // portable: sliced tables over four streams at once
   kClmul,        // x86-64 PCLMULQDQ folding on 128-bit vectors
+  kClmulAvx,     // the same in the AVX encoding (CPUs with AVX, without VPCLMULQDQ)
   kClmulAvx2,    // x86-64 VPCLMULQDQ folding on 256-bit vectors
   kClmulAvx512,  // x86-64 VPCLMULQDQ folding on 512-bit vectors
   kCrc32Sse42,   // x86-64 crc32 instruction (SSE4.2), for 82F63B78 only
@@ -29,8 +30,9 @@ enum class CrcPath : std::uint8_t {
   kCrc32Arm,     // ARM64 crc32/crc32c instructions, for EDB88320 and 82F63B78 only
 };
 inline constexpr CrcPath kAllCrcPaths[] = {
-    CrcPath::kByteTable,   CrcPath::kSlicing,    CrcPath::kClmul, CrcPath::kClmulAvx2,
-    CrcPath::kClmulAvx512, CrcPath::kCrc32Sse42, CrcPath::kPmull, CrcPath::kCrc32Arm};
+    CrcPath::kByteTable,  CrcPath::kSlicing,   CrcPath::kClmul,
+    CrcPath::kClmulAvx,   CrcPath::kClmulAvx2, CrcPath::kClmulAvx512,
+    CrcPath::kCrc32Sse42, CrcPath::kPmull,     CrcPath::kCrc32Arm};
 
 class CrcCalculator {
  public:
