@@ -40,6 +40,8 @@ namespace {
 
 // The folding starts from one whole block; shorter inputs go through the tables.
 constexpr std::size_t kFoldMinimum = 16;
+// Inputs from this long on are read with prefetching (see FoldUpdate).
+constexpr std::size_t kPrefetchFrom = 65536;
 
 MORVANE_FOLD_TARGET inline __m128i Factors128(const FoldPair& pair) {
   return _mm_set_epi64x(static_cast<long long>(pair.low_half),
@@ -159,15 +161,19 @@ MORVANE_FOLD_TARGET std::uint32_t FoldUpdate(const CrcEngine& engine, std::uint3
   // Two strides a turn: fewer loop instructions beside the products (on the
   // 512-bit tier the main loop ran at 0.9 x the rate of the peer's without).
   if constexpr (V::kPrefetchDistance != 0) {
-    // Over long stretches, asking for the lines a few kilobytes ahead keeps
-    // more reads from memory in flight than the hardware prefetcher alone does.
-    for (; length >= V::kPrefetchDistance + 2 * kStride;
-         data += 2 * kStride, length -= 2 * kStride) {
-      for (std::size_t line = 0; line < 2 * kStride; line += 64)
-        _mm_prefetch(reinterpret_cast<const char*>(data + V::kPrefetchDistance + line),
-                     _MM_HINT_T0);
-      FoldStride<V>(x0, x1, x2, x3, by_four, data);
-      FoldStride<V>(x0, x1, x2, x3, by_four, data + kStride);
+    // Over long inputs, asking for the lines a few kilobytes ahead keeps more
+    // reads from memory in flight than the hardware prefetcher alone does.
+    // Shorter ones are mostly in the caches already (a block just read into a
+    // buffer), where the requests would only be more instructions.
+    if (length >= kPrefetchFrom) {
+      for (; length >= V::kPrefetchDistance + 2 * kStride;
+           data += 2 * kStride, length -= 2 * kStride) {
+        for (std::size_t line = 0; line < 2 * kStride; line += 64)
+          _mm_prefetch(reinterpret_cast<const char*>(data + V::kPrefetchDistance + line),
+                       _MM_HINT_T0);
+        FoldStride<V>(x0, x1, x2, x3, by_four, data);
+        FoldStride<V>(x0, x1, x2, x3, by_four, data + kStride);
+      }
     }
   }
   for (; length >= 2 * kStride; data += 2 * kStride, length -= 2 * kStride) {
