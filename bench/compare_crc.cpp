@@ -114,7 +114,7 @@ struct TierPeers {
 constexpr TierPeers kTierPeers[] = {
     {"default", "ISA-L crc32_gzip_refl", "ISA-L crc32_iscsi"},
     {"clmul", "ISA-L gzip_refl_by8", "ISA-L iscsi_01"},
-    {"clmul-avx", "ISA-L gzip_refl_by8", "ISA-L iscsi_01"},
+    {"clmul-avx", "ISA-L gzip_refl_by8_02", "ISA-L iscsi_01"},
     {"clmul-avx2", "ISA-L gzip_refl_by8_02", "ISA-L iscsi_01"},
     {"clmul-avx512", "ISA-L gzip_refl_by16_10", "ISA-L iscsi_by16_10"},
     {"crc32-sse42", "ISA-L crc32_gzip_refl", "ISA-L iscsi_01"},
