@@ -85,6 +85,32 @@ TEST_P(CrcPathTest, RandomLongLengths) {
   }
 }
 
+// Lengths around the places where a path changes its method: the crc32
+// instruction's six chains (from 1 KiB) and their 12 KiB blocks, the folding's
+// prefetching (from 64 KiB, while 4 KiB and two strides remain), each with
+// the last bytes in every position of a block.
+TEST_P(CrcPathTest, LengthsWhereAPathChangesItsMethod) {
+  const std::vector<unsigned char> bytes = RandomBuffer((1 << 17) + 64, 9);
+  constexpr std::size_t kAround = 80;
+  for (std::uint32_t polynomial : {0xEDB88320u, 0x82F63B78u, 0xD5828281u}) {
+    CrcCalculator calculator(polynomial);
+    for (std::size_t alignment : {0, 1, 17, 32}) {
+      const unsigned char* data = bytes.data() + alignment;
+      for (std::size_t place : {1024, 6 * 2048, 2 * 6 * 2048, 65536, 65536 + 4096 + 512}) {
+        // The reference runs on byte by byte from the first length.
+        std::uint32_t expected =
+            ByteTableUpdate(calculator, CrcCalculator::kStartValue, data, place - kAround);
+        for (std::size_t length = place - kAround; length < place + kAround; ++length) {
+          ASSERT_EQ(calculator.Update(CrcCalculator::kStartValue, data, length), expected)
+              << std::hex << "polynomial " << polynomial << std::dec << " alignment " << alignment
+              << " length " << length;
+          expected = ByteTableUpdate(calculator, expected, data + length, 1);
+        }
+      }
+    }
+  }
+}
+
 TEST_P(CrcPathTest, DataSplitAcrossManyCalls) {
   const std::vector<unsigned char> bytes = RandomBuffer(400'000, 5);
   std::mt19937_64 random(6);
