@@ -14,8 +14,8 @@
 // Included by one source file per vector width, which first defines
 // MORVANE_FOLD_TARGET (the target attribute of that width) and, after this
 // header, the vector type's operations (see Vector128 below), and then
-// instantiates FoldUpdate. Everything here has internal linkage, so each width
-// gets its own copy compiled for its own instruction set.
+// defines its entry point with MORVANE_FOLD_ENTRY. Everything here has internal linkage, so each
+// width gets its own copy compiled for its own instruction set.
 #include "crc_engine.h"
 
 #if MORVANE_CRC_X86_64
@@ -200,5 +200,12 @@ MORVANE_FOLD_TARGET std::uint32_t FoldUpdate(const CrcEngine& engine, std::uint3
 
 }  // namespace
 }  // namespace morvane::crc_internal
+
+// The update function `name` of one width, folding vectors of `vector`.
+#define MORVANE_FOLD_ENTRY(name, vector)                                                  \
+  MORVANE_FOLD_TARGET std::uint32_t name(const CrcEngine& engine, std::uint32_t crc,      \
+                                         const unsigned char* data, std::size_t length) { \
+    return FoldUpdate<vector>(engine, crc, data, length);                                 \
+  }
 
 #endif  // MORVANE_CRC_X86_64

@@ -7,10 +7,7 @@
 
 namespace morvane::crc_internal {
 
-MORVANE_FOLD_TARGET std::uint32_t UpdateFold128(const CrcEngine& engine, std::uint32_t crc,
-                                                const unsigned char* data, std::size_t length) {
-  return FoldUpdate<Vector128>(engine, crc, data, length);
-}
+MORVANE_FOLD_ENTRY(UpdateFold128, Vector128)
 
 }  // namespace morvane::crc_internal
 

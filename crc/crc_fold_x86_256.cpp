@@ -42,10 +42,7 @@ struct Vector256 {
 
 }  // namespace
 
-MORVANE_FOLD_TARGET std::uint32_t UpdateFold256(const CrcEngine& engine, std::uint32_t crc,
-                                                const unsigned char* data, std::size_t length) {
-  return FoldUpdate<Vector256>(engine, crc, data, length);
-}
+MORVANE_FOLD_ENTRY(UpdateFold256, Vector256)
 
 }  // namespace morvane::crc_internal
 

@@ -46,10 +46,7 @@ struct Vector512 {
 
 }  // namespace
 
-MORVANE_FOLD_TARGET std::uint32_t UpdateFold512(const CrcEngine& engine, std::uint32_t crc,
-                                                const unsigned char* data, std::size_t length) {
-  return FoldUpdate<Vector512>(engine, crc, data, length);
-}
+MORVANE_FOLD_ENTRY(UpdateFold512, Vector512)
 
 MORVANE_FOLD_TARGET std::uint32_t UpdateFold512Crc32c(const CrcEngine& engine, std::uint32_t crc,
                                                       const unsigned char* data,
