@@ -9,6 +9,10 @@
 namespace morvane::crc_internal {
 namespace {
 
+// All ones in the last 128-bit lane.
+alignas(64) constexpr std::uint64_t kLastLane[8] = {
+    0, 0, 0, 0, 0, 0, ~std::uint64_t{0}, ~std::uint64_t{0}};
+
 struct Vector512 {
   using Type = __m512i;
   static constexpr std::size_t kBytes = 64;
@@ -28,15 +32,17 @@ struct Vector512 {
     return _mm512_ternarylogic_epi64(high, low, data, 0x96);  // three-way exclusive-or
   }
   MORVANE_FOLD_TARGET static Type Register(std::uint32_t crc) {
-    return _mm512_maskz_set1_epi32(1, static_cast<int>(crc));
+    return _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc)));
   }
   MORVANE_FOLD_TARGET static Type Xor(Type a, Type b) { return _mm512_xor_si512(a, b); }
   // Lanes 0, 1 and 2 move forward by 384, 256 and 128 bits onto lane 3.
   MORVANE_FOLD_TARGET static __m128i ToLane(Type x, const FoldConstants& fold) {
     const __m512i lane_factors = _mm512_loadu_si512(fold.lanes_onto_last);
-    __m512i moved = _mm512_xor_si512(_mm512_clmulepi64_epi128(x, lane_factors, 0x00),
-                                     _mm512_clmulepi64_epi128(x, lane_factors, 0x11));
-    moved = _mm512_mask_mov_epi64(moved, 0xC0, x);  // lane 3 as it is (its factors are 0)
+    // Lane 3 stays as it is (its factors are 0): x and kLastLane, plus the
+    // products of the low halves, in one three-way operation (0x6A: a & b ^ c).
+    const __m512i low_and_last = _mm512_ternarylogic_epi64(
+        x, _mm512_load_si512(kLastLane), _mm512_clmulepi64_epi128(x, lane_factors, 0x00), 0x6A);
+    __m512i moved = _mm512_xor_si512(low_and_last, _mm512_clmulepi64_epi128(x, lane_factors, 0x11));
     // Sum of the four lanes, left in lane 0.
     moved = _mm512_xor_si512(moved, _mm512_shuffle_i64x2(moved, moved, 0x4E));
     moved = _mm512_xor_si512(moved, _mm512_shuffle_i64x2(moved, moved, 0xB1));
