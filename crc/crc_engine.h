@@ -47,8 +47,8 @@ struct FoldConstants {
   FoldPair by_1024;  // four 32-byte vectors
   FoldPair by_1536;
   FoldPair by_2048;  // four 64-byte vectors
-  // The lanes of a 64-byte vector onto its last one: by_384, by_256, by_128,
-  // and nothing for the last lane itself.
+  // The lanes of a 64-byte vector onto its last one: copies of by_384, by_256
+  // and by_128, and nothing for the last lane, laid out for one 64-byte load.
   FoldPair lanes_onto_last[4];
   std::uint64_t x96;         // x^96 mod P, reflected in 33 bits
   std::uint64_t barrett_mu;  // floor(x^96 / P) - x^64, reflected in 64 bits

@@ -1,6 +1,8 @@
-// The binary file's ownership, the same on every host: it releases its file
-// silently when it goes out of scope, and a move hands the file over.
+// The ownership of the binary file and of a saved directory, the same on every
+// host: each releases what it holds when it goes out of scope (the saved
+// directory also becomes current again), and a move hands it over.
 #include <morvane/support/platform/file.h>
+#include <morvane/support/platform/names.h>
 
 #include <utility>
 
@@ -23,6 +25,18 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     name = std::move(other.name);
     descriptor = std::exchange(other.descriptor, -1);
     at_end = other.at_end;
+  }
+  return *this;
+}
+
+// A directory saved before is restored when the saved one is replaced.
+SavedDirectory::SavedDirectory(SavedDirectory&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)) {}
+
+SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
+  if (this != &other) {
+    SavedDirectory restored(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
   }
   return *this;
 }

@@ -128,17 +128,6 @@ SavedDirectory::~SavedDirectory() {
   ReleaseDescriptor(descriptor);
 }
 
-SavedDirectory::SavedDirectory(SavedDirectory&& other) noexcept
-    : descriptor(std::exchange(other.descriptor, -1)) {}
-
-SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
-  if (this != &other) {
-    SavedDirectory restored(std::move(*this));
-    descriptor = std::exchange(other.descriptor, -1);
-  }
-  return *this;
-}
-
 SavedDirectory SaveCurrentDirectory() {
   SavedDirectory saved;
   saved.descriptor = sys.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);

@@ -97,17 +97,6 @@ SavedDirectory::~SavedDirectory() {
   RestoreCurrentDirectory(*this);
 }
 
-SavedDirectory::SavedDirectory(SavedDirectory&& other) noexcept
-    : descriptor(std::exchange(other.descriptor, -1)) {}
-
-SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
-  if (this != &other) {
-    SavedDirectory restored(std::move(*this));
-    descriptor = std::exchange(other.descriptor, -1);
-  }
-  return *this;
-}
-
 SavedDirectory SaveCurrentDirectory() {
   // Held open without delete sharing, so the directory can be neither removed
   // nor renamed until it is restored.
