@@ -5,8 +5,14 @@
 
 #include <cstdint>
 
+#include "control_sequence.h"
+
 namespace morvane {
 namespace {
+
+using console_internal::IsFinalByte;
+using console_internal::IsParameterByte;
+using console_internal::kEscape;
 
 // A terminal answers within milliseconds; a slow link (ssh across the world, a
 // serial line) may take much longer, and an answer that comes after we stopped
@@ -14,15 +20,6 @@ namespace {
 constexpr int kAnswerWaitMs = 1000;
 // Instances started together take turns; each holds the lock for one round trip.
 constexpr int kLockWaitMs = 3000;
-
-constexpr char kEscape = '\x1b';
-
-bool IsParameterByte(char c) {
-  return (c >= 0x20 && c <= 0x3F);
-}
-bool IsFinalByte(char c) {
-  return c >= 0x40 && c <= 0x7E;
-}
 
 // "12;5" -> row 12, column 5.
 std::optional<CursorPosition> ParsePosition(std::string_view parameters) {

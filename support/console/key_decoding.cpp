@@ -1,11 +1,16 @@
 #include <morvane/support/console/key_decoding.h>
 #include <morvane/support/platform/cp437.h>
 
+#include "control_sequence.h"
+
 namespace morvane {
 namespace {
 
+using console_internal::IsFinalByte;
+using console_internal::IsParameterByte;
+using console_internal::kEscape;
+
 constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
 constexpr char kUnknownCharacter = '?';
 
@@ -60,13 +65,6 @@ bool ParseParameters(std::string_view text, int& first, int& second) {
     }
   }
   return true;
-}
-
-bool IsParameterByte(char c) {
-  return c >= 0x20 && c <= 0x3F;
-}
-bool IsFinalByte(char c) {
-  return c >= 0x40 && c <= 0x7E;
 }
 
 DecodedKey Key(std::size_t consumed, char code) {
