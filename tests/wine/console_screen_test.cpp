@@ -3,12 +3,11 @@
 // through ReadConsoleInputW. Skipped when the Windows build or Wine is missing,
 // unless MORVANE_REQUIRE_WINE is set (scripts/test-windows).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "common/terminal.h"
+#include "wine_ready.h"
 
 namespace morvane {
 namespace {
@@ -19,10 +18,7 @@ using testing::TerminalRun;
 
 TEST(WineConsoleTest, ColoursPositionsAndKeys) {
   const std::string probe = std::string(MORVANE_WINDOWS_BUILD_DIR) + "/probes/console_screen.exe";
-  if (access(probe.c_str(), R_OK) != 0 || access("/usr/bin/wine", X_OK) != 0) {
-    if (std::getenv("MORVANE_REQUIRE_WINE") != nullptr) FAIL() << probe << " or wine is missing";
-    GTEST_SKIP() << probe << " or wine is missing";
-  }
+  MORVANE_SKIP_UNLESS_WINE_RUNS(probe);
   TerminalOptions options;
   options.timeout_ms = 60000;
   // "x", then the up arrow as a terminal sends it, then "y".
@@ -52,10 +48,7 @@ TEST(WineConsoleTest, ColoursPositionsAndKeys) {
 // handler (the modes put back first), not as a key.
 TEST(WineConsoleTest, CtrlCEndsTheProgram) {
   const std::string probe = std::string(MORVANE_WINDOWS_BUILD_DIR) + "/probes/console_screen.exe";
-  if (access(probe.c_str(), R_OK) != 0 || access("/usr/bin/wine", X_OK) != 0) {
-    if (std::getenv("MORVANE_REQUIRE_WINE") != nullptr) FAIL() << probe << " or wine is missing";
-    GTEST_SKIP() << probe << " or wine is missing";
-  }
+  MORVANE_SKIP_UNLESS_WINE_RUNS(probe);
   TerminalOptions options;
   options.timeout_ms = 60000;
   options.input = {{"ready", "\x03", 300}};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/terminal.h"
+#include "wine_ready.h"
 
 namespace morvane {
 namespace {
@@ -22,24 +23,8 @@ std::string WindowsTool() {
   return std::string(MORVANE_WINDOWS_BUILD_DIR) + "/tool/morvane.exe";
 }
 
-bool WineReady(std::string& why) {
-  if (access(WindowsTool().c_str(), R_OK) != 0) {
-    why = WindowsTool() + " is not built (scripts/build windows)";
-    return false;
-  }
-  if (access("/usr/bin/wine", X_OK) != 0) {
-    why = "wine is not installed (scripts/setup-windows)";
-    return false;
-  }
-  return true;
-}
-
 TEST(WineConsoleTest, UsageScreenCellsAndColours) {
-  std::string why;
-  if (!WineReady(why)) {
-    if (std::getenv("MORVANE_REQUIRE_WINE") != nullptr) FAIL() << why;
-    GTEST_SKIP() << why;
-  }
+  MORVANE_SKIP_UNLESS_WINE_RUNS(WindowsTool());
   TerminalOptions options;
   options.timeout_ms = 60000;  // Wine's first start in a fresh prefix is slow
   // scripts/wine-run: headless, in the project's own Wine prefix.
@@ -75,11 +60,7 @@ TEST(WineConsoleTest, UsageScreenCellsAndColours) {
 // Standard output redirected to a file: the console is CONOUT$, so the screen
 // still reaches the console and the file stays empty.
 TEST(WineConsoleTest, RedirectedOutputStillShowsTheScreen) {
-  std::string why;
-  if (!WineReady(why)) {
-    if (std::getenv("MORVANE_REQUIRE_WINE") != nullptr) FAIL() << why;
-    GTEST_SKIP() << why;
-  }
+  MORVANE_SKIP_UNLESS_WINE_RUNS(WindowsTool());
   char directory[] = "/tmp/morvane-wine-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
   const std::string file = std::string(directory) + "/out.txt";
