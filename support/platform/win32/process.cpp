@@ -23,30 +23,6 @@ bool HasSeparator(std::string_view name) {
   return name.find_first_of("\\/") != std::string_view::npos;
 }
 
-// One argument as the C run-time of the started program splits it back out:
-// quoted when it holds blanks or quotes (or is empty), a quote escaped by a
-// backslash, and backslashes doubled only where a quote follows them.
-void AppendQuoted(std::wstring& line, std::wstring_view argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
-    line += argument;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = backslashes * 2 + 1;
-    line.append(backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
-
 // Starts the command line (and, when application is not empty, that file
 // without a search) and waits for its end. Returns the Win32 error of a failed
 // start, or ERROR_SUCCESS with last_exit_code set.
@@ -91,10 +67,10 @@ bool StartProgramAndWait(std::string_view program, const std::vector<std::string
   }
   const std::wstring wide_program = WidePathFromName(program);
   std::wstring command_line;
-  AppendQuoted(command_line, wide_program);
+  AppendQuotedArgument(command_line, wide_program);
   for (const std::string& argument : arguments) {
     command_line += L' ';
-    AppendQuoted(command_line, WideFromCp437(argument));
+    AppendQuotedArgument(command_line, WideFromCp437(argument));
   }
   // A name without a folder is searched for by the system (the program's own
   // folder, the current one, the system's, then PATH; ".exe" added).
@@ -109,7 +85,7 @@ bool RunCommandInterpreter(std::string_view interpreter, std::string_view comman
   std::wstring application = WidePathFromName(interpreter);
   if (application.empty()) application = L"cmd.exe";
   std::wstring line;
-  AppendQuoted(line, application);
+  AppendQuotedArgument(line, application);
   line += L" /C ";
   line += WideFromCp437(command_line);
   const DWORD error = StartAndWait(

@@ -1,5 +1,6 @@
 #pragma once
-// Texts at the Win32 edge: the system's CP437 texts and the host's UTF-16.
+// Texts at the Win32 edge: the system's CP437 texts and the host's UTF-16, and
+// arguments on a command line.
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ std::string Cp437FromWide(std::wstring_view wide);
 // UTF-8 <-> UTF-16 (the host paths the platform interface hands out are UTF-8).
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
+// Appends one argument to a command line as the started program's C run-time
+// splits it back out: quoted when it holds blanks or quotes (or is empty), a
+// quote escaped by a backslash, backslashes doubled only where a quote follows.
+void AppendQuotedArgument(std::wstring& line, std::wstring_view argument);
 
 }  // namespace morvane

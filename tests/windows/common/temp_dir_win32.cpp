@@ -11,50 +11,10 @@
 #include <thread>
 
 #include "common/temp_dir.h"
+#include "wide_text.h"
 
 namespace morvane::testing {
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                      nullptr, nullptr);
-  return text;
-}
-
-// One argument as the started program's C run-time splits it back out.
-void AppendQuoted(std::wstring& line, const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    line += argument;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = backslashes * 2 + 1;
-    line.append(backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
 
 // The environment block with the overrides applied ("NAME=value", or "NAME" to
 // unset); names compare without regard to case, as Windows looks them up.
@@ -69,7 +29,7 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& overrides) {
     return entry.substr(0, entry.find(L'=', 1));
   };
   for (const std::string& item : overrides) {
-    const std::wstring wide = Wide(item);
+    const std::wstring wide = WideFromUtf8(item);
     const std::wstring name = name_of(wide);
     std::erase_if(entries, [&](const std::wstring& entry) {
       return CompareStringOrdinal(name_of(entry).c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
@@ -105,7 +65,7 @@ TempDir::TempDir() {
     const std::wstring candidate =
         std::wstring(base, length) + L"morvane-test-" + std::to_wstring(random() % 1000000000u);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-      path_ = Narrow(candidate);
+      path_ = Utf8FromWide(candidate);
       return;
     }
   }
@@ -115,22 +75,22 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   // Read-only entries must not stop the clean-up.
-  for (auto it = std::filesystem::recursive_directory_iterator(Wide(path_), ignored);
+  for (auto it = std::filesystem::recursive_directory_iterator(WideFromUtf8(path_), ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
     SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
-  std::filesystem::remove_all(Wide(path_), ignored);
+  std::filesystem::remove_all(WideFromUtf8(path_), ignored);
 }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
   const std::string path = File(name);
-  std::ofstream out(std::filesystem::path(Wide(path)), std::ios::binary | std::ios::trunc);
+  std::ofstream out(std::filesystem::path(WideFromUtf8(path)), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
   return path;
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(std::filesystem::path(Wide(path)), std::ios::binary);
+  std::ifstream in(std::filesystem::path(WideFromUtf8(path)), std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
@@ -151,10 +111,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   std::wstring command_line;
   for (const std::string& argument : argv) {
     if (!command_line.empty()) command_line += L' ';
-    AppendQuoted(command_line, Wide(argument));
+    AppendQuotedArgument(command_line, WideFromUtf8(argument));
   }
   std::wstring environment = EnvironmentBlock(options.environment_overrides);
-  const std::wstring directory = Wide(options.working_directory);
+  const std::wstring directory = WideFromUtf8(options.working_directory);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -163,7 +123,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessW(
-      Wide(argv.at(0)).c_str(), command_line.data(), nullptr, nullptr, TRUE,
+      WideFromUtf8(argv.at(0)).c_str(), command_line.data(), nullptr, nullptr, TRUE,
       CREATE_UNICODE_ENVIRONMENT | (options.new_session ? DETACHED_PROCESS : 0), environment.data(),
       directory.empty() ? nullptr : directory.c_str(), &startup, &process);
   CloseHandle(in_read);
