@@ -1,10 +1,25 @@
 #pragma once
 // What the tool's tests check on every platform: the exit-code table and the
 // usage screen's lines as the plain stream carries them (CP437, CR LF).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
+
 namespace morvane::testing {
+
+// The tool as a process in a session of its own, without a terminal or
+// console, so that its screens go to standard output as the plain stream.
+inline ProcessResult RunTool(std::vector<std::string> arguments,
+                             const std::string& directory = "") {
+  arguments.insert(arguments.begin(), ToolPath());
+  ProcessOptions options;
+  options.working_directory = directory;
+  options.new_session = true;
+  return RunProcess(arguments, options);
+}
 
 struct ToolCase {
   std::vector<std::string> arguments;
@@ -45,6 +60,18 @@ inline std::vector<ToolCase> ExitCodeCases(const std::string& digits, const std:
       {{pattern_prefix + "digit?.txt", "CBF43926"}, 3},  // wildcards never exist
       {{pattern_prefix + "*.txt", "CBF43926"}, 3},
   };
+}
+
+// Runs one case: its exit code, and nothing on standard output unless the
+// usage screen belongs there (exit code 2).
+inline void ExpectToolCase(const ToolCase& c) {
+  const ProcessResult result = RunTool(c.arguments);
+  std::string shown;
+  for (const std::string& a : c.arguments) shown += "[" + a + "] ";
+  EXPECT_EQ(result.exit_code, c.exit_code) << shown;
+  if (c.exit_code != 2) {
+    EXPECT_EQ(result.out, "") << shown;
+  }
 }
 
 // The usage screen's lines after the title line and the line below it.

@@ -19,16 +19,9 @@ namespace {
 
 using testing::ProcessResult;
 using testing::RunProcess;
+using testing::RunTool;
 using testing::TempDir;
 using testing::ToolPath;
-
-ProcessResult RunTool(std::vector<std::string> arguments, const std::string& directory = "") {
-  arguments.insert(arguments.begin(), ToolPath());
-  testing::ProcessOptions options;
-  options.working_directory = directory;
-  options.new_session = true;  // no terminal: the plain stream is standard output
-  return RunProcess(arguments, options);
-}
 
 TEST(ValueTextTest, StopPositions) {
   struct Case {
@@ -77,13 +70,7 @@ class ToolTest : public ::testing::Test {
 TEST_F(ToolTest, ExitCodes) {
   for (const testing::ToolCase& c :
        testing::ExitCodeCases(digits, empty, dir.File("missing.txt"), dir.path() + "/")) {
-    ProcessResult result = RunTool(c.arguments);
-    std::string shown;
-    for (const std::string& a : c.arguments) shown += "[" + a + "] ";
-    EXPECT_EQ(result.exit_code, c.exit_code) << shown;
-    if (c.exit_code != 2) {
-      EXPECT_EQ(result.out, "") << shown;
-    }
+    testing::ExpectToolCase(c);
   }
 }
 

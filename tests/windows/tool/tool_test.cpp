@@ -15,17 +15,8 @@ namespace morvane {
 namespace {
 
 using testing::ProcessResult;
-using testing::RunProcess;
+using testing::RunTool;
 using testing::TempDir;
-using testing::ToolPath;
-
-ProcessResult RunTool(std::vector<std::string> arguments, const std::string& directory = "") {
-  arguments.insert(arguments.begin(), ToolPath());
-  testing::ProcessOptions options;
-  options.working_directory = directory;
-  options.new_session = true;  // no console: the plain stream is standard output
-  return RunProcess(arguments, options);
-}
 
 class WindowsToolTest : public ::testing::Test {
  protected:
@@ -40,13 +31,7 @@ TEST_F(WindowsToolTest, ExitCodes) {
     // Windows hands a program one command line, and the system's splitting rule
     // reads an empty argument's "" as nothing: those cases follow below.
     if (std::find(c.arguments.begin(), c.arguments.end(), "") != c.arguments.end()) continue;
-    const ProcessResult result = RunTool(c.arguments);
-    std::string shown;
-    for (const std::string& a : c.arguments) shown += "[" + a + "] ";
-    EXPECT_EQ(result.exit_code, c.exit_code) << shown;
-    if (c.exit_code != 2) {
-      EXPECT_EQ(result.out, "") << shown;
-    }
+    testing::ExpectToolCase(c);
   }
 }
 
