@@ -30,14 +30,11 @@ TEST_F(CrcCalculatorFile, ReadErrorEndsReadingSilently) {
   EXPECT_EQ(IoResult(), kIoOk);
 }
 
-int failing_opens_left = 0;
-int open_attempts = 0;
-
-// Fails with EIO (the device failure, 162) until failing_opens_left runs out.
+// Fails with EIO (the device failure, 162) while flaky_opens.failing_left lasts.
 int FlakyOpen(const char* path, int flags, mode_t mode) {
-  ++open_attempts;
-  if (failing_opens_left > 0) {
-    --failing_opens_left;
+  ++flaky_opens.attempts;
+  if (flaky_opens.failing_left > 0) {
+    --flaky_opens.failing_left;
     errno = EIO;
     return -1;
   }
@@ -45,26 +42,8 @@ int FlakyOpen(const char* path, int flags, mode_t mode) {
 }
 
 TEST_F(CrcCalculatorFile, DeviceFailureOnOpeningIsTriedElevenTimes) {
-  const std::string digits = dir_.Write("digits", "123456789");
   ScopedSystemCall<&SystemCalls::open> flaky_open(FlakyOpen);
-  struct Case {
-    int failures;
-    std::uint32_t value;
-    int attempts;
-  };
-  for (const Case& c : {Case{10, 0xCBF43926u, 11}, Case{11, CrcCalculator::kFailureValue, 11},
-                        Case{1, 0xCBF43926u, 2}}) {
-    failing_opens_left = c.failures;
-    open_attempts = 0;
-    EXPECT_EQ(calculator_.FileCrc(ShortText(digits)), c.value) << c.failures;
-    EXPECT_EQ(open_attempts, c.attempts) << c.failures;
-    EXPECT_EQ(IoResult(), kIoOk);
-  }
-  // Any other failure ends at once.
-  failing_opens_left = 0;
-  open_attempts = 0;
-  EXPECT_EQ(calculator_.FileCrc(ShortText(dir_.File("missing"))), CrcCalculator::kFailureValue);
-  EXPECT_EQ(open_attempts, 1);
+  ExpectDeviceFailuresRetried();
 }
 
 }  // namespace

@@ -12,17 +12,14 @@
 namespace morvane {
 namespace {
 
-int failing_opens_left = 0;
-int open_attempts = 0;
-
-// Fails with the device failure (31, which becomes 162) until failing_opens_left
-// runs out.
+// Fails with the device failure (31, which becomes 162) while
+// flaky_opens.failing_left lasts.
 HANDLE WINAPI FlakyCreateFile(LPCWSTR name, DWORD access, DWORD sharing,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                               HANDLE template_file) {
-  ++open_attempts;
-  if (failing_opens_left > 0) {
-    --failing_opens_left;
+  ++flaky_opens.attempts;
+  if (flaky_opens.failing_left > 0) {
+    --flaky_opens.failing_left;
     ::SetLastError(ERROR_GEN_FAILURE);
     return INVALID_HANDLE_VALUE;
   }
@@ -31,26 +28,8 @@ HANDLE WINAPI FlakyCreateFile(LPCWSTR name, DWORD access, DWORD sharing,
 }
 
 TEST_F(CrcCalculatorFile, DeviceFailureOnOpeningIsTriedElevenTimes) {
-  const std::string digits = dir_.Write("digits", "123456789");
   ScopedWin32Call<&Win32Calls::CreateFileW> flaky_open(FlakyCreateFile);
-  struct Case {
-    int failures;
-    std::uint32_t value;
-    int attempts;
-  };
-  for (const Case& c : {Case{10, 0xCBF43926u, 11}, Case{11, CrcCalculator::kFailureValue, 11},
-                        Case{1, 0xCBF43926u, 2}}) {
-    failing_opens_left = c.failures;
-    open_attempts = 0;
-    EXPECT_EQ(calculator_.FileCrc(ShortText(digits)), c.value) << c.failures;
-    EXPECT_EQ(open_attempts, c.attempts) << c.failures;
-    EXPECT_EQ(IoResult(), kIoOk);
-  }
-  // Any other failure ends at once.
-  failing_opens_left = 0;
-  open_attempts = 0;
-  EXPECT_EQ(calculator_.FileCrc(ShortText(dir_.File("missing"))), CrcCalculator::kFailureValue);
-  EXPECT_EQ(open_attempts, 1);
+  ExpectDeviceFailuresRetried();
 }
 
 int reads_before_failure = 0;
