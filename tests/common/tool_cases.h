@@ -3,6 +3,8 @@
 // usage screen's lines as the plain stream carries them (CP437, CR LF).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,24 @@ inline void ExpectToolCase(const ToolCase& c) {
   EXPECT_EQ(result.exit_code, c.exit_code) << shown;
   if (c.exit_code != 2) {
     EXPECT_EQ(result.out, "") << shown;
+  }
+}
+
+// Files of bytes i*7+3 (mod 256) just below, at and above one 10240-byte
+// block and of two blocks, each checked against its CRC-32 computed here bit
+// by bit: every one matches.
+inline void ExpectBlockBoundariesMatch(TempDir& dir) {
+  for (std::size_t size : {10239u, 10240u, 10241u, 20480u}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char b : bytes) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", ~crc);
+    EXPECT_EQ(RunTool({dir.Write("block.bin", bytes), hex}).exit_code, 1) << size;
   }
 }
 

@@ -127,20 +127,7 @@ TEST_F(ToolTest, NoReadPermission) {
 }
 
 TEST_F(ToolTest, BlockBoundaries) {
-  // CRC-32 of n bytes i*7+3 (mod 256), computed bit by bit here.
-  for (std::size_t size : {10239u, 10240u, 10241u, 20480u}) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char b : bytes) {
-      crc ^= b;
-      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-    }
-    char hex[9];
-    snprintf(hex, sizeof hex, "%08x", ~crc);
-    std::string file = dir.Write("block.bin", bytes);
-    EXPECT_EQ(RunTool({file, hex}).exit_code, 1) << size;
-  }
+  testing::ExpectBlockBoundariesMatch(dir);
 }
 
 // Without a terminal the usage screen goes to standard output as CP437 with CR LF.

@@ -98,18 +98,7 @@ TEST_F(WindowsToolTest, LongNamesAreNeverCut) {
 }
 
 TEST_F(WindowsToolTest, BlockBoundaries) {
-  for (std::size_t size : {10239u, 10240u, 10241u, 20480u}) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char b : bytes) {
-      crc ^= b;
-      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-    }
-    char hex[9];
-    snprintf(hex, sizeof hex, "%08x", ~crc);
-    EXPECT_EQ(RunTool({dir.Write("block.bin", bytes), hex}).exit_code, 1) << size;
-  }
+  testing::ExpectBlockBoundariesMatch(dir);
 }
 
 // Without a console the usage screen goes to standard output as CP437 with CR LF.
