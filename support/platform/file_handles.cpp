@@ -1,7 +1,8 @@
-// The ownership of the binary file and of a saved directory, the same on every
-// host: each releases what it holds when it goes out of scope (the saved
-// directory also becomes current again), and a move hands it over.
+// The ownership of the binary file, a saved directory and a mapped file, the
+// same on every host: each releases what it holds when it goes out of scope
+// (the saved directory also becomes current again), and a move hands it over.
 #include <morvane/support/platform/file.h>
+#include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/names.h>
 
 #include <utility>
@@ -37,6 +38,22 @@ SavedDirectory& SavedDirectory::operator=(SavedDirectory&& other) noexcept {
   if (this != &other) {
     SavedDirectory restored(std::move(*this));
     descriptor = std::exchange(other.descriptor, -1);
+  }
+  return *this;
+}
+
+// The mapping held before is released when the mapped file is replaced.
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)),
+      size(std::exchange(other.size, 0)),
+      view(std::exchange(other.view, nullptr)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    MappedFile released(std::move(*this));
+    descriptor = std::exchange(other.descriptor, -1);
+    size = std::exchange(other.size, 0);
+    view = std::exchange(other.view, nullptr);
   }
   return *this;
 }

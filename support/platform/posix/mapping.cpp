@@ -67,21 +67,6 @@ MappedFile::~MappedFile() {
   ReleaseDescriptor(descriptor);  // also releases the lock
 }
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : descriptor(std::exchange(other.descriptor, -1)),
-      size(std::exchange(other.size, 0)),
-      view(std::exchange(other.view, nullptr)) {}
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    MappedFile released(std::move(*this));
-    descriptor = std::exchange(other.descriptor, -1);
-    size = std::exchange(other.size, 0);
-    view = std::exchange(other.view, nullptr);
-  }
-  return *this;
-}
-
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
   const std::optional<std::string> path = HostPathFromName(name);

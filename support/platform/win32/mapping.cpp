@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 #include <system_error>
-#include <utility>
 
 #include "host_names.h"
 #include "win32_calls.h"
@@ -49,21 +48,6 @@ LONG CALLBACK OnInPageError(EXCEPTION_POINTERS* pointers) {
 MappedFile::~MappedFile() {
   if (view != nullptr) win32.UnmapViewOfFile(view);
   if (descriptor != -1) win32.CloseHandle(IntToHandle(descriptor));
-}
-
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : descriptor(std::exchange(other.descriptor, -1)),
-      size(std::exchange(other.size, 0)),
-      view(std::exchange(other.view, nullptr)) {}
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    MappedFile released(std::move(*this));
-    descriptor = std::exchange(other.descriptor, -1);
-    size = std::exchange(other.size, 0);
-    view = std::exchange(other.view, nullptr);
-  }
-  return *this;
 }
 
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
