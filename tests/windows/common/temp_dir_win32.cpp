@@ -122,10 +122,19 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(
-      WideFromUtf8(argv.at(0)).c_str(), command_line.data(), nullptr, nullptr, TRUE,
-      CREATE_UNICODE_ENVIRONMENT | (options.new_session ? DETACHED_PROCESS : 0), environment.data(),
-      directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+  const std::wstring program = WideFromUtf8(argv.at(0));
+  // Under Wine a start now and then fails for a moment (seen once in a dozen
+  // runs of the suite): a few tries before the start counts as failed.
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(100);
+    started = CreateProcessW(
+        program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+        CREATE_UNICODE_ENVIRONMENT | (options.new_session ? DETACHED_PROCESS : 0),
+        environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+    if (!started) start_error = GetLastError();
+  }
   CloseHandle(in_read);
   CloseHandle(out_write);
   CloseHandle(err_write);
@@ -135,6 +144,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     CloseHandle(out_read);
     CloseHandle(err_read);
     result.exit_code = 127;
+    result.err = "CreateProcessW failed with error " + std::to_string(start_error);
     return result;
   }
   std::thread feeder([&] {
