@@ -64,6 +64,15 @@ inline std::vector<ToolCase> ExitCodeCases(const std::string& digits, const std:
   };
 }
 
+// The files the tool's tests check, in a temporary directory: "123456789"
+// (CRC-32 CBF43926) and an empty one.
+class ToolFilesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string digits = dir.Write("digits.txt", "123456789");
+  std::string empty = dir.Write("empty.bin", "");
+};
+
 // Runs one case: its exit code, and nothing on standard output unless the
 // usage screen belongs there (exit code 2).
 inline void ExpectToolCase(const ToolCase& c) {

@@ -60,12 +60,7 @@ TEST(ValueTextTest, StopPositions) {
   }
 }
 
-class ToolTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string digits = dir.Write("digits.txt", "123456789");
-  std::string empty = dir.Write("empty.bin", "");
-};
+class ToolTest : public testing::ToolFilesTest {};
 
 TEST_F(ToolTest, ExitCodes) {
   for (const testing::ToolCase& c :

@@ -18,12 +18,7 @@ using testing::ProcessResult;
 using testing::RunTool;
 using testing::TempDir;
 
-class WindowsToolTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string digits = dir.Write("digits.txt", "123456789");
-  std::string empty = dir.Write("empty.bin", "");
-};
+class WindowsToolTest : public testing::ToolFilesTest {};
 
 TEST_F(WindowsToolTest, ExitCodes) {
   for (const testing::ToolCase& c :
