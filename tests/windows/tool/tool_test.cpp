@@ -16,7 +16,6 @@ namespace {
 
 using testing::ProcessResult;
 using testing::RunTool;
-using testing::TempDir;
 
 class WindowsToolTest : public testing::ToolFilesTest {};
 
