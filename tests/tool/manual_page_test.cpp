@@ -70,7 +70,7 @@ class ManualPageTest : public ::testing::Test {
 
 TEST_F(ManualPageTest, ExitStatusEntriesAreTheToolsCodes) {
   // Each entry's tag starts a line at the section's indent, its text beside it.
-  const std::regex entry(R"( {7}(\d+)( .*)?)");  // at kTextIndent
+  const std::regex entry(" {" + std::to_string(kTextIndent) + "}(\\d+)( .*)?");
   std::set<int> listed;
   for (const std::string& line : Section(page, "EXIT STATUS")) {
     std::smatch match;
@@ -122,7 +122,8 @@ TEST_F(ManualPageTest, EachExampleGivesTheStatusItStates) {
   const std::vector<Example> examples = Examples(Section(page, "EXAMPLES"));
   ASSERT_GE(examples.size(), 2u);
   // The examples run in order in one folder, with the tool on the path and
-  // an intact x.gz for the one that reads it.
+  // an intact x.gz for the one that reads it. Each keeps the tool's status in
+  // rc, as the page's idiom for scripts does, and ends with it here.
   TempDir dir;
   ProcessOptions options;
   options.working_directory = dir.path();
