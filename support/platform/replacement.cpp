@@ -37,8 +37,7 @@ void WriteReplacement(ReplacementFile& file, std::string_view bytes) {
 }
 
 bool CommitReplacement(ReplacementFile& file) {
-  bool done =
-      file.contents != -1 && file.write_error == 0 && FlushReplacementToDisk(file.contents);
+  bool done = file.contents != -1 && file.write_error == 0 && FlushReplacementToDisk(file.contents);
   if (file.contents != -1 && !CloseReplacementContents(file.contents)) done = false;
   file.contents = -1;
   if (done && PutReplacementInPlace(file)) {

@@ -151,7 +151,8 @@ bool HostEntryExists(std::string_view name) {
   return host && !host->empty() && sys.lstat(host->c_str(), &info) == 0;
 }
 
-HostCommand HostProgramCommand(std::string_view program, const std::vector<std::string>& arguments) {
+HostCommand HostProgramCommand(std::string_view program,
+                               const std::vector<std::string>& arguments) {
   HostCommand command;
   command.search_path = !HasSeparator(program);
   if (command.search_path) {

@@ -97,8 +97,8 @@ bool PassOnOldFileSettings(const ReplacementFile& file, const OldFileSettings& s
   if (file.held < 0) return true;  // a new file gets the usual owner and bits
   // The owner too, as far as this program may give it; before the bits, as a
   // change of owner clears the set-user-ID bits.
-  [[maybe_unused]] const int owner_kept =
-      sys.fchown(file.contents, static_cast<uid_t>(settings.owner), static_cast<gid_t>(settings.group));
+  [[maybe_unused]] const int owner_kept = sys.fchown(
+      file.contents, static_cast<uid_t>(settings.owner), static_cast<gid_t>(settings.group));
   return sys.fchmod(file.contents, static_cast<mode_t>(settings.mode)) == 0;
 }
 

@@ -26,7 +26,8 @@ bool HostEntryExists(std::string_view name) {
          win32.GetFileAttributesW(WidePathFromName(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-HostCommand HostProgramCommand(std::string_view program, const std::vector<std::string>& arguments) {
+HostCommand HostProgramCommand(std::string_view program,
+                               const std::vector<std::string>& arguments) {
   HostCommand command;
   if (program.empty()) {
     command.refusal = kIoFileNotFound;
