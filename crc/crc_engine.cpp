@@ -3,6 +3,7 @@
 #include "crc_engine.h"
 
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 
 #include <atomic>
 
