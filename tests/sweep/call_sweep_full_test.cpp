@@ -1,0 +1,34 @@
+// The full sweep: every call of each operation fails in turn with each error
+// the host gives for its entry, a short write among them.
+#include <gtest/gtest.h>
+
+#include "sweep/sweep_cases.h"
+
+namespace morvane::testing {
+namespace {
+
+void SweepAll(const std::vector<SweepCase>& cases) {
+  for (const SweepCase& sweep_case : cases) {
+    SCOPED_TRACE(sweep_case.name);
+    SweepCalls(sweep_case, SweepDepth::kFull);
+  }
+}
+
+TEST(FullSweep, CrcMd5AndTheChecksumRecord) {
+  SweepAll(FileCases());
+}
+
+TEST(FullSweep, PlatformFileOperations) {
+  SweepAll(PlatformCases());
+}
+
+TEST(FullSweep, FileHelpers) {
+  SweepAll(HelperCases());
+}
+
+TEST(FullSweep, TheToolsCheck) {
+  SweepAll(ToolCases());
+}
+
+}  // namespace
+}  // namespace morvane::testing
