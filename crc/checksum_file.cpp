@@ -40,10 +40,8 @@ bool FindEntrySize(const ShortText& name, std::int64_t& size) {
   return found;
 }
 
-// The program's size: the low 32 bits read as a signed number, or -1.
-std::string ProgramSizeLine(const ShortText& program) {
-  std::int64_t size = 0;
-  if (!FindEntrySize(program, size)) return "-1";
+// The program's size: the low 32 bits read as a signed number.
+std::string ProgramSizeLine(std::int64_t size) {
   const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
   char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, low);
@@ -81,6 +79,14 @@ void WriteChecksumFile(ShortText name) {
   // A turning mark that could not be shown must not keep the record from
   // being written.
   IoResult();
+  // A program that could not be read whole, or whose entry cannot be found,
+  // gets no record: it would describe other bytes.
+  std::int64_t program_size = 0;
+  if (!program_before || !calculator.LastReadComplete() || !FindEntrySize(program, program_size))
+    return;
+  // The digest of nothing stands for a program that could not be mapped.
+  const Md5Digest digest = Md5OfFile(program);
+  if (program_before->size != 0 && Md5Match(digest, Md5OfText({}))) return;
 
   std::string record;
   const auto add_line = [&record](std::string_view line) {
@@ -88,11 +94,11 @@ void WriteChecksumFile(ShortText name) {
     record += "\r\n";
   };
   add_line(DollarHexText(crc));
-  add_line(ProgramSizeLine(program));
+  add_line(ProgramSizeLine(program_size));
   add_line(OverlaySizeLine(overlay));
   add_line(DollarHexText(crc ^ kIntegrityMask));
   record += "MD5 Checksum = ";
-  add_line(Md5Text(Md5OfFile(program)));
+  add_line(Md5Text(digest));
   if (StateOfNamedFile(program) != program_before) return;
   add_line(kRule);
   // Built in pieces: a long name must not cut the line at 255 characters.

@@ -106,7 +106,9 @@ bool FilesEqual(const ShortText& first, const ShortText& second) {
   const bool result = equal && EndOfFile(a) && EndOfFile(b);
   CloseFile(a);
   CloseFile(b);
-  return result;
+  // The last read may have failed after the data compared equal (the one that
+  // would have met the end): the files were not read whole.
+  return result && !IoErrorPending();
 }
 
 void MakeDirectoryPath(const ShortText& path) {

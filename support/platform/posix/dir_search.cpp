@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <morvane/support/platform/attributes.h>
 #include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
@@ -116,8 +117,8 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     return;
   }
   const bool wildcard = HasWildcard(name);
-  const int directory = sys.open(host_directory->c_str(),
-                                 (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, 0);
+  const int directory =
+      OpenRetrying(host_directory->c_str(), (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY);
   if (directory < 0) {
     SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     return;
