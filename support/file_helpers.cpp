@@ -47,21 +47,19 @@ bool DirectoryExists(ShortText& directory) {
 }
 
 bool OpenForReading(BinaryFile& file, const ShortText& name) {
-  const std::uint8_t remembered_mode = FileOpenMode();
   IoResult();
-  SetFileOpenMode(kOpenReadShareRead);
+  ScopedFileOpenMode mode(kOpenReadShareRead);
   AssignFile(file, name.view());
   bool open = IoResult() == kIoOk;
   if (open) {
     ResetFile(file);
     open = IoResult() == kIoOk;
     if (!open) {
-      SetFileOpenMode(kOpenReadShareAll);
+      SetFileOpenMode(kOpenReadShareAll);  // the scope still restores the one before
       ResetFile(file);
       open = IoResult() == kIoOk;
     }
   }
-  SetFileOpenMode(remembered_mode);
   IoResult();
   return open;
 }

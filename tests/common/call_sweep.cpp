@@ -495,12 +495,8 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
         run.counting_allocations = true;
         allocation_failure_hooks.arm(fail_at);
       }
-      std::string result;
-      try {
-        result = sweep_case.operation(fixture.path());
-      } catch (...) {
-        result = "exception";
-      }
+      // An exception that escapes takes the way one escaping main takes.
+      const std::string result = sweep_case.operation(fixture.path());
       ReportAllocations();
       ReportFramed(0xFD, result.size(), result);
       ::_exit(100);
@@ -564,7 +560,9 @@ void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Ob
       << seen.result << "\nundisturbed:\n"
       << undisturbed.result;
   EXPECT_EQ(seen.process_after, seen.process_before) << name;
-  if (!undisturbed.end_report.empty() && !seen.end_report.empty()) {
+  // A process that ended the same way ends in the same state; one that ended
+  // from inside an operation (a run-time error) ends with it half-way.
+  if (same_result && !undisturbed.end_report.empty()) {
     EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
   }
   const bool folder_kept =

@@ -287,13 +287,17 @@ inline std::vector<SweepCase> HelperCases() {
 // for a file whose CRC was not read whole.
 inline std::vector<SweepCase> ToolCases() {
   std::vector<SweepCase> cases;
+  // The arguments are made without allocating: every allocation counted is the
+  // program's own.
   const auto check = [](const std::string& value) {
     return [value](const std::string& folder) {
-      std::vector<std::string> arguments = {"morvane", folder + "/PROG.exe", value};
-      std::vector<char*> argv;
-      for (std::string& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      StartProgram(static_cast<int>(arguments.size()), argv.data());
+      static char program_name[] = "morvane";
+      static char file[4096];
+      static char expected[64];
+      std::snprintf(file, sizeof file, "%s/PROG.exe", folder.c_str());
+      std::snprintf(expected, sizeof expected, "%s", value.c_str());
+      static char* argv[] = {program_name, file, expected, nullptr};
+      StartProgram(3, argv);
       RunCheck(ProgramArguments());
       return std::string("RunCheck returned");
     };
