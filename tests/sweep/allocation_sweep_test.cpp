@@ -39,5 +39,13 @@ TEST(AllocationSweep, TheToolsCheck) {
   SweepAll(ToolCases());
 }
 
+TEST(AllocationSweep, SearchesAndCommands) {
+  SweepAll(SearchCases());
+}
+
+TEST(AllocationSweep, EndsOfPrograms) {
+  SweepAll(EndCases());
+}
+
 }  // namespace
 }  // namespace morvane::testing

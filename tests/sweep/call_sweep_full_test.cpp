@@ -30,5 +30,13 @@ TEST(FullSweep, TheToolsCheck) {
   SweepAll(ToolCases());
 }
 
+TEST(FullSweep, SearchesAndCommands) {
+  SweepAll(SearchCases());
+}
+
+TEST(FullSweep, EndsOfPrograms) {
+  SweepAll(EndCases());
+}
+
 }  // namespace
 }  // namespace morvane::testing

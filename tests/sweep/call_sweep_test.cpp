@@ -31,5 +31,13 @@ TEST(QuickSweep, TheToolsCheck) {
   SweepAll(ToolCases());
 }
 
+TEST(QuickSweep, SearchesAndCommands) {
+  SweepAll(SearchCases());
+}
+
+TEST(QuickSweep, EndsOfPrograms) {
+  SweepAll(EndCases());
+}
+
 }  // namespace
 }  // namespace morvane::testing

@@ -6,14 +6,24 @@
 #include <morvane/crc/crc_calculator.h>
 #include <morvane/md5/md5.h>
 #include <morvane/support/file_helpers.h>
+#include <morvane/support/memory_report.h>
+#include <morvane/support/platform/dir_search.h>
+#include <morvane/support/platform/end.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/process.h>
+#include <morvane/support/platform/search_status.h>
 #include <morvane/support/platform/system.h>
+#include <morvane/support/screen.h>
+#include <morvane/support/search_path.h>
+#include <morvane/support/sound_signals.h>
 #include <morvane/support/startup.h>
+#include <morvane/support/watchdog.h>
 #include <morvane/tool/check.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,6 +31,7 @@
 
 #include "common/call_sweep.h"
 #include "common/fixed_clock.h"
+#include "common/fixed_heap.h"
 #include "common/temp_dir.h"
 
 namespace morvane::testing {
@@ -321,6 +332,111 @@ inline std::vector<SweepCase> ToolCases() {
       Case("the tool's check, matching", program, check(crc), not_a_match, nullptr, true));
   cases.push_back(Case("the tool's check, not matching", program, check("12345678"), not_a_match,
                        nullptr, true));
+  return cases;
+}
+
+// A directory search to its end, the program search and the command shell.
+inline std::vector<SweepCase> SearchCases() {
+  std::vector<SweepCase> cases;
+  const auto three_files = [](const std::string& folder) {
+    for (const char* name : {"/A.TXT", "/B.TXT", "/TOOL.EXE"})
+      if (FILE* f = std::fopen((folder + name).c_str(), "wb")) std::fclose(f);
+  };
+  // Every entry, then "no more files"; a failure ends the search with its code.
+  cases.push_back(Case(
+      "a directory search to its end", three_files,
+      [](const std::string& folder) {
+        std::vector<std::string> names;
+        DirectorySearch search;
+        FindFirst(folder + "/*.*", kAttrAny, search);
+        while (SearchStatus() == 0) {
+          names.push_back(search.entry.name);
+          FindNext(search);
+        }
+        const std::uint16_t status = SearchStatus();
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        std::string result;
+        for (const std::string& name : names) result += name + " ";
+        return result + "status=" + std::to_string(status);
+      },
+      [](const std::string& result) { return !result.ends_with("status=18"); }));
+  cases.push_back(Case(
+      "FindProgram", three_files,
+      [](const std::string& folder) {
+        ShortText found;
+        const bool exists = FindProgram(ShortText(folder + "/TOOL.EXE"), found);
+        return "found=" + std::to_string(exists) + " " +
+               (found.str().ends_with("TOOL.EXE") ? "TOOL.EXE" : found.str()) + IoText();
+      },
+      [](const std::string& result) { return result.starts_with("found=0 "); }));
+  cases.push_back(Case(
+      "RunCommand", three_files,
+      [](const std::string&) {
+        RunCommand(ShortText("exit 3"));
+        return "code=" + std::to_string(LastExitCode()) +
+               " status=" + std::to_string(SearchStatus()) + IoText();
+      },
+      [](const std::string& result) { return !Contains(result, " status=0 "); }));
+  return cases;
+}
+
+// Whole programs' ends, each in a child: an end handler, the run-time error
+// report, the memory shortage report, a screen with a tone.
+inline std::vector<SweepCase> EndCases() {
+  std::vector<SweepCase> cases;
+  const auto start = [] {
+    static char program_name[] = "probe";
+    static char* argv[] = {program_name, nullptr};
+    StartProgram(1, argv);
+  };
+  static EndHandler earlier = nullptr;
+  cases.push_back(Case(
+      "StartProgram and ExitProgram with an end handler", nullptr,
+      [start](const std::string&) {
+        start();
+        earlier = EndHandlerHead();
+        SetEndHandlerHead(+[] {
+          SetEndHandlerHead(earlier);
+          WriteStandardOutput("handler ran\n", 12);
+        });
+        ExitProgram(7);
+        return std::string("ExitProgram returned");
+      },
+      // Standard output's write errors are ignored: the line may be lost.
+      [](const std::string& result) { return result == "exit 7\n"; }, nullptr, true));
+  cases.push_back(Case(
+      "the run-time error report", nullptr,
+      [start](const std::string&) {
+        start();
+        static const FixedHeap heap(HeapReadings{});
+        InstallWatchdog();
+        EndWithRuntimeError(204, 0x1234);
+        return std::string("EndWithRuntimeError returned");
+      },
+      // Standard output's write errors are ignored and a heap figure that
+      // cannot be read is given as the most: the text may differ, the end not.
+      [](const std::string& result) { return result.starts_with("exit 1\n"); }, nullptr, true));
+  cases.push_back(Case(
+      "the memory shortage report", nullptr,
+      [start](const std::string&) {
+        start();
+        static const FixedHeap heap(HeapReadings{});
+        MemoryShortageHalt(ShortText("SWEEP"));
+        return std::string("MemoryShortageHalt returned");
+      },
+      [](const std::string& result) { return result.starts_with("exit 8\n"); }, nullptr, true));
+  cases.push_back(Case(
+      "a screen with a tone", nullptr,
+      [start](const std::string&) {
+        start();
+        WriteAt(3, 2, ShortText("Press a key"));
+        Tone(440, 5);
+        ExitProgram(0);
+        return std::string("ExitProgram returned");
+      },
+      [](const std::string& result) { return result.starts_with("exit 0\n"); }, nullptr, true));
+  for (SweepCase& sweep_case : cases) sweep_case.prepare = [](const std::string&) {};
   return cases;
 }
 

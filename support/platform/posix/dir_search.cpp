@@ -143,17 +143,26 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     }
     return;
   }
+  // The state is made before the stream exists: a failed allocation must not
+  // leave the directory open.
+  std::unique_ptr<SearchState> state;
+  try {
+    state = std::make_unique<SearchState>();
+    state->pattern = std::string(name);
+  } catch (...) {
+    sys.close(directory);
+    throw;
+  }
   DIR* stream = sys.fdopendir(directory);
   if (stream == nullptr) {
     SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     sys.close(directory);
     return;
   }
-  search.state = std::make_unique<SearchState>();
-  search.state->stream = stream;
-  search.state->pattern = std::string(name);
-  search.state->mask = mask;
-  search.state->at_root = IsRootDirectory(directory);
+  state->stream = stream;
+  state->mask = mask;
+  state->at_root = IsRootDirectory(directory);
+  search.state = std::move(state);
   Advance(search);
 }
 

@@ -176,7 +176,14 @@ bool StartProgramAndWait(std::string_view program, const std::vector<std::string
   if (child_hooks.before_start) child_hooks.before_start();
   const ParentSignals saved = ShieldParent();
   pid_t child = -1;
-  const int error = Spawn(host_program, search_path, arguments, child);
+  int error = 0;
+  try {
+    error = Spawn(host_program, search_path, arguments, child);
+  } catch (...) {  // a failed allocation: the parent as it was
+    RestoreParent(saved);
+    if (child_hooks.after_end) child_hooks.after_end();
+    throw;
+  }
   last_exit_code = error == 0 ? WaitForExitCode(child) : -1;
   RestoreParent(saved);
   if (child_hooks.after_end) child_hooks.after_end();
