@@ -38,14 +38,15 @@ namespace {
   X(open)                                                                                          \
   X(openat)                                                                                        \
   X(read)                                                                                          \
-  X(write) X(close) X(flock) X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync)   \
-      X(fcntl) X(dup2) X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat)  \
-          X(rename) X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir)        \
-              X(fchdir) X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap)           \
-                  X(madvise) X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr)           \
-                      X(tcsetattr) X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start)        \
-                          X(tone_stop) X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv)       \
-                              X(execvp) X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv) \
+  X(write)                                                                                         \
+  X(close) X(flock) X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl)   \
+      X(dup2) X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename) \
+          X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir)        \
+              X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap) X(madvise)          \
+                  X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)         \
+                      X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop)        \
+                          X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv) X(execvp)          \
+                              X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv)           \
                                   X(environment) X(uname) X(getauxval) X(clock_gettime)            \
                                       X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2)             \
                                           X(getrlimit)
@@ -474,13 +475,18 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
     IoResult();  // the next run starts without a pending code whatever this one left
   } else {
     const std::string output = base + "/output";
+    const std::string input = base + "/input";
+    if (FILE* file = std::fopen(input.c_str(), "wb")) {
+      std::fwrite(sweep_case.input.data(), 1, sweep_case.input.size(), file);
+      std::fclose(file);
+    }
     int report[2];
     EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
       const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(out, 2);

@@ -42,6 +42,8 @@ struct SweepCase {
   // a state a failure may leave (nullptr: none is).
   std::function<bool(const FolderState& before, const FolderState& after)> partial_state;
   bool in_child = false;
+  // In a child: what standard input holds (else it reads from /dev/null).
+  std::string input;
   // Whether the result tells a failure from success (WriteChecksumFile, say,
   // reports nothing): then the undisturbed result must come with its effect.
   bool reports_failure = true;

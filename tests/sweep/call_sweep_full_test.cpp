@@ -7,35 +7,28 @@
 namespace morvane::testing {
 namespace {
 
-void SweepAll(const std::vector<SweepCase>& cases) {
-  for (const SweepCase& sweep_case : cases) {
-    SCOPED_TRACE(sweep_case.name);
-    SweepCalls(sweep_case, SweepDepth::kFull);
-  }
-}
-
 TEST(FullSweep, CrcMd5AndTheChecksumRecord) {
-  SweepAll(FileCases());
+  SweepAll(FileCases(), SweepDepth::kFull);
 }
 
 TEST(FullSweep, PlatformFileOperations) {
-  SweepAll(PlatformCases());
+  SweepAll(PlatformCases(), SweepDepth::kFull);
 }
 
 TEST(FullSweep, FileHelpers) {
-  SweepAll(HelperCases());
+  SweepAll(HelperCases(), SweepDepth::kFull);
 }
 
 TEST(FullSweep, TheToolsCheck) {
-  SweepAll(ToolCases());
+  SweepAll(ToolCases(), SweepDepth::kFull);
 }
 
 TEST(FullSweep, SearchesAndCommands) {
-  SweepAll(SearchCases());
+  SweepAll(SearchCases(), SweepDepth::kFull);
 }
 
 TEST(FullSweep, EndsOfPrograms) {
-  SweepAll(EndCases());
+  SweepAll(EndCases(), SweepDepth::kFull);
 }
 
 }  // namespace

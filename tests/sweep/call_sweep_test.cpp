@@ -8,35 +8,28 @@
 namespace morvane::testing {
 namespace {
 
-void SweepAll(const std::vector<SweepCase>& cases) {
-  for (const SweepCase& sweep_case : cases) {
-    SCOPED_TRACE(sweep_case.name);
-    SweepCalls(sweep_case, SweepDepth::kQuick);
-  }
-}
-
 TEST(QuickSweep, CrcMd5AndTheChecksumRecord) {
-  SweepAll(FileCases());
+  SweepAll(FileCases(), SweepDepth::kQuick);
 }
 
 TEST(QuickSweep, PlatformFileOperations) {
-  SweepAll(PlatformCases());
+  SweepAll(PlatformCases(), SweepDepth::kQuick);
 }
 
 TEST(QuickSweep, FileHelpers) {
-  SweepAll(HelperCases());
+  SweepAll(HelperCases(), SweepDepth::kQuick);
 }
 
 TEST(QuickSweep, TheToolsCheck) {
-  SweepAll(ToolCases());
+  SweepAll(ToolCases(), SweepDepth::kQuick);
 }
 
 TEST(QuickSweep, SearchesAndCommands) {
-  SweepAll(SearchCases());
+  SweepAll(SearchCases(), SweepDepth::kQuick);
 }
 
 TEST(QuickSweep, EndsOfPrograms) {
-  SweepAll(EndCases());
+  SweepAll(EndCases(), SweepDepth::kQuick);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The operations the sweeps run, each from a small fixture in a temporary
 // folder, with what each documents for a failure. The quick sweep, the full one
 // and the allocation sweep run the same cases.
+#include <gtest/gtest.h>
 #include <morvane/crc/checksum_file.h>
 #include <morvane/crc/crc_calculator.h>
 #include <morvane/md5/md5.h>
@@ -426,18 +427,30 @@ inline std::vector<SweepCase> EndCases() {
         return std::string("MemoryShortageHalt returned");
       },
       [](const std::string& result) { return result.starts_with("exit 8\n"); }, nullptr, true));
+  // A key the prompt refuses (with its tone), then one it takes.
   cases.push_back(Case(
-      "a screen with a tone", nullptr,
+      "a screen with a prompt, a key read and a tone", nullptr,
       [start](const std::string&) {
         start();
-        WriteAt(3, 2, ShortText("Press a key"));
+        WriteAt(3, 2, ShortText("Continue? "));
+        const char answer = AskYesNo();
+        WriteStandardOutput(&answer, 1);
         Tone(440, 5);
         ExitProgram(0);
         return std::string("ExitProgram returned");
       },
       [](const std::string& result) { return result.starts_with("exit 0\n"); }, nullptr, true));
+  cases.back().input = "xj";
   for (SweepCase& sweep_case : cases) sweep_case.prepare = [](const std::string&) {};
   return cases;
+}
+
+// Sweeps every case's calls at that depth.
+inline void SweepAll(const std::vector<SweepCase>& cases, SweepDepth depth) {
+  for (const SweepCase& sweep_case : cases) {
+    SCOPED_TRACE(sweep_case.name);
+    SweepCalls(sweep_case, depth);
+  }
 }
 
 }  // namespace morvane::testing
