@@ -79,14 +79,22 @@ void WriteChecksumFile(ShortText name) {
   // A turning mark that could not be shown must not keep the record from
   // being written.
   IoResult();
-  // A program that could not be read whole, or whose entry cannot be found,
-  // gets no record: it would describe other bytes.
+  // A program that cannot be opened gets the record that says so (the failure
+  // value, the digest of nothing). One that was opened gets a record only when
+  // it was read whole, its entry found and its digest made: a read that broke
+  // off, a size of another file or the digest of nothing beside a real CRC
+  // would describe other bytes.
+  const bool read_whole = calculator.LastReadComplete();
+  if (!read_whole && crc != CrcCalculator::kFailureValue) return;
   std::int64_t program_size = 0;
-  if (!program_before || !calculator.LastReadComplete() || !FindEntrySize(program, program_size))
-    return;
-  // The digest of nothing stands for a program that could not be mapped.
+  const bool size_found = FindEntrySize(program, program_size);
+  if (read_whole && !size_found) return;
+  const std::string overlay_line = OverlaySizeLine(overlay);
   const Md5Digest digest = Md5OfFile(program);
-  if (program_before->size != 0 && Md5Match(digest, Md5OfText({}))) return;
+  // The digest of nothing goes with the failure value and with an empty
+  // program only: either pass may fail alone.
+  const bool digest_of_nothing = Md5Match(digest, Md5OfText({}));
+  if (read_whole ? program_size != 0 && digest_of_nothing : !digest_of_nothing) return;
 
   std::string record;
   const auto add_line = [&record](std::string_view line) {
@@ -94,8 +102,8 @@ void WriteChecksumFile(ShortText name) {
     record += "\r\n";
   };
   add_line(DollarHexText(crc));
-  add_line(ProgramSizeLine(program_size));
-  add_line(OverlaySizeLine(overlay));
+  add_line(size_found ? ProgramSizeLine(program_size) : "-1");
+  add_line(overlay_line);
   add_line(DollarHexText(crc ^ kIntegrityMask));
   record += "MD5 Checksum = ";
   add_line(Md5Text(digest));

@@ -134,7 +134,18 @@ inline std::vector<SweepCase> FileCases() {
   const auto exception = [](const std::string& result) {
     return result.starts_with("exception: ");
   };
-  cases.push_back(Case("WriteChecksumFile without a record", program, write_record, exception));
+  // A program that could not be opened gets the record that says so: the
+  // failure value and the digest of nothing, no temporary beside it.
+  const auto unreadable_record = [](const FolderState& before, const FolderState& after) {
+    FolderState expected = before;
+    const auto record = after.find("PROG.xXx");
+    if (record == after.end()) return false;
+    expected["PROG.xXx"] = record->second;
+    return expected == after && Contains(record->second, " $FFFFFFFF\r\n") &&
+           Contains(record->second, "MD5 Checksum = d41d8cd98f00b204e9800998ecf8427e\r\n");
+  };
+  cases.push_back(Case("WriteChecksumFile without a record", program, write_record, exception,
+                       unreadable_record));
   cases.back().reports_failure = false;
   cases.push_back(Case(
       "WriteChecksumFile over a record",
@@ -147,7 +158,7 @@ inline std::vector<SweepCase> FileCases() {
         }
         ::chmod(record.c_str(), 0640);
       },
-      write_record, exception));
+      write_record, exception, unreadable_record));
   cases.back().reports_failure = false;
   return cases;
 }
