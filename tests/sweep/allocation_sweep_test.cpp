@@ -23,29 +23,13 @@ void SweepAll(std::vector<SweepCase> cases) {
   }
 }
 
-TEST(AllocationSweep, CrcMd5AndTheChecksumRecord) {
-  SweepAll(FileCases());
+class AllocationSweep : public ::testing::TestWithParam<SweepGroup> {};
+
+TEST_P(AllocationSweep, KeepsWhatMustHold) {
+  SweepAll(GetParam().cases());
 }
 
-TEST(AllocationSweep, PlatformFileOperations) {
-  SweepAll(PlatformCases());
-}
-
-TEST(AllocationSweep, FileHelpers) {
-  SweepAll(HelperCases());
-}
-
-TEST(AllocationSweep, TheToolsCheck) {
-  SweepAll(ToolCases());
-}
-
-TEST(AllocationSweep, SearchesAndCommands) {
-  SweepAll(SearchCases());
-}
-
-TEST(AllocationSweep, EndsOfPrograms) {
-  SweepAll(EndCases());
-}
+INSTANTIATE_TEST_SUITE_P(Operations, AllocationSweep, ::testing::ValuesIn(kSweepGroups), GroupName);
 
 }  // namespace
 }  // namespace morvane::testing

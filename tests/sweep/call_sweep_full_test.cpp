@@ -7,29 +7,13 @@
 namespace morvane::testing {
 namespace {
 
-TEST(FullSweep, CrcMd5AndTheChecksumRecord) {
-  SweepAll(FileCases(), SweepDepth::kFull);
+class FullSweep : public ::testing::TestWithParam<SweepGroup> {};
+
+TEST_P(FullSweep, KeepsWhatMustHold) {
+  SweepAll(GetParam().cases(), SweepDepth::kFull);
 }
 
-TEST(FullSweep, PlatformFileOperations) {
-  SweepAll(PlatformCases(), SweepDepth::kFull);
-}
-
-TEST(FullSweep, FileHelpers) {
-  SweepAll(HelperCases(), SweepDepth::kFull);
-}
-
-TEST(FullSweep, TheToolsCheck) {
-  SweepAll(ToolCases(), SweepDepth::kFull);
-}
-
-TEST(FullSweep, SearchesAndCommands) {
-  SweepAll(SearchCases(), SweepDepth::kFull);
-}
-
-TEST(FullSweep, EndsOfPrograms) {
-  SweepAll(EndCases(), SweepDepth::kFull);
-}
+INSTANTIATE_TEST_SUITE_P(Operations, FullSweep, ::testing::ValuesIn(kSweepGroups), GroupName);
 
 }  // namespace
 }  // namespace morvane::testing

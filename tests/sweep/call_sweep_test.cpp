@@ -8,29 +8,13 @@
 namespace morvane::testing {
 namespace {
 
-TEST(QuickSweep, CrcMd5AndTheChecksumRecord) {
-  SweepAll(FileCases(), SweepDepth::kQuick);
+class QuickSweep : public ::testing::TestWithParam<SweepGroup> {};
+
+TEST_P(QuickSweep, KeepsWhatMustHold) {
+  SweepAll(GetParam().cases(), SweepDepth::kQuick);
 }
 
-TEST(QuickSweep, PlatformFileOperations) {
-  SweepAll(PlatformCases(), SweepDepth::kQuick);
-}
-
-TEST(QuickSweep, FileHelpers) {
-  SweepAll(HelperCases(), SweepDepth::kQuick);
-}
-
-TEST(QuickSweep, TheToolsCheck) {
-  SweepAll(ToolCases(), SweepDepth::kQuick);
-}
-
-TEST(QuickSweep, SearchesAndCommands) {
-  SweepAll(SearchCases(), SweepDepth::kQuick);
-}
-
-TEST(QuickSweep, EndsOfPrograms) {
-  SweepAll(EndCases(), SweepDepth::kQuick);
-}
+INSTANTIATE_TEST_SUITE_P(Operations, QuickSweep, ::testing::ValuesIn(kSweepGroups), GroupName);
 
 }  // namespace
 }  // namespace morvane::testing

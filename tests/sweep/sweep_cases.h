@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,26 @@ inline void SweepAll(const std::vector<SweepCase>& cases, SweepDepth depth) {
     SCOPED_TRACE(sweep_case.name);
     SweepCalls(sweep_case, depth);
   }
+}
+
+// The operations by area, as the sweeps' parameters.
+struct SweepGroup {
+  const char* name;
+  std::vector<SweepCase> (*cases)();
+};
+inline const SweepGroup kSweepGroups[] = {
+    {"CrcMd5AndTheChecksumRecord", &FileCases},
+    {"PlatformFileOperations", &PlatformCases},
+    {"FileHelpers", &HelperCases},
+    {"TheToolsCheck", &ToolCases},
+    {"SearchesAndCommands", &SearchCases},
+    {"EndsOfPrograms", &EndCases},
+};
+inline void PrintTo(const SweepGroup& group, std::ostream* out) {
+  *out << group.name;
+}
+inline std::string GroupName(const ::testing::TestParamInfo<SweepGroup>& info) {
+  return info.param.name;
 }
 
 }  // namespace morvane::testing
