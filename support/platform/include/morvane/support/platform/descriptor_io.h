@@ -15,7 +15,7 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count);
 // The same, telling also how many bytes were written (all of them on success).
 int WriteAll(int descriptor, const void* bytes, std::size_t count, std::size_t& written);
 
-// Opens a host path (flags as for open, O_CLOEXEC added), retrying after
+// POSIX: opens a host path (flags as for open, O_CLOEXEC added), retrying after
 // signals. Returns the descriptor, or -1 with errno.
 int OpenRetrying(const char* host_path, int flags, unsigned mode = 0);
 
