@@ -25,6 +25,7 @@
 #include <type_traits>
 
 #include "common/allocation_failure.h"
+#include "common/call_sequence.h"
 #include "common/temp_dir.h"
 
 namespace morvane::testing {
@@ -34,22 +35,23 @@ AllocationFailureHooks allocation_failure_hooks;
 namespace {
 
 // Every entry of the table, in its order.
-#define MORVANE_SWEEP_ENTRIES(X)                                                                \
-  X(open)                                                                                       \
-  X(openat)                                                                                     \
-  X(read)                                                                                       \
-  X(write)                                                                                      \
-  X(close)                                                                                      \
-  X(flock) X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2) \
-      X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename)      \
-          X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir)     \
-              X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap) X(madvise)       \
-                  X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)      \
-                      X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop)     \
-                          X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv) X(execvp)       \
-                              X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv)        \
-                                  X(environment) X(uname) X(getauxval) X(clock_gettime)         \
-                                      X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2)          \
+#define MORVANE_SWEEP_ENTRIES(X)                                                            \
+  X(open)                                                                                   \
+  X(openat)                                                                                 \
+  X(read)                                                                                   \
+  X(write)                                                                                  \
+  X(close)                                                                                  \
+  X(flock)                                                                                  \
+  X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2)      \
+      X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename)  \
+          X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir) \
+              X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap) X(madvise)   \
+                  X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)  \
+                      X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop) \
+                          X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv) X(execvp)   \
+                              X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv)    \
+                                  X(environment) X(uname) X(getauxval) X(clock_gettime)     \
+                                      X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2)      \
                                           X(getrlimit)
 
 enum EntryIndex : std::uint8_t {
@@ -140,12 +142,8 @@ bool Interruptible(int entry) {
 struct RunState {
   bool armed = false;
   pid_t pid = 0;
-  std::vector<std::uint8_t> calls;                      // the entries called, in order
-  const std::vector<std::uint8_t>* expected = nullptr;  // the recorded sequence
-  std::size_t fail_at = 0;                              // 1-based; 0: nothing fails
+  CallSequence sequence;
   int error = 0;
-  std::size_t departed_at = 0;  // first call that differed from the recorded one
-  bool injected = false;
   int report = -1;  // in a child: each call's entry as one byte on this pipe
   bool counting_allocations = false;
 };
@@ -202,18 +200,13 @@ void ReportAllocations() {
 // Whether this call fails, and with what (0: it does not).
 int OnCall(int entry) {
   if (!run.armed || !arming_thread || ::getpid() != run.pid) return 0;
+  bool fails = false;
   {
     const PausedAllocationFailure paused;
-    run.calls.push_back(static_cast<std::uint8_t>(entry));
+    fails = run.sequence.Record(static_cast<std::uint8_t>(entry));
   }
   ReportByte(static_cast<std::uint8_t>(entry));
-  const std::size_t n = run.calls.size();
-  if (run.expected != nullptr && run.departed_at == 0 && n <= run.fail_at &&
-      (n > run.expected->size() || (*run.expected)[n - 1] != entry))
-    run.departed_at = n;
-  if (n != run.fail_at || run.departed_at != 0) return 0;
-  run.injected = true;
-  return run.error;
+  return fails ? run.error : 0;
 }
 
 template <int Index, auto Entry, typename Function>
@@ -282,8 +275,8 @@ class InterceptedTable {
 void Arm(const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error, int report) {
   run = RunState{};
   run.pid = ::getpid();
-  run.expected = expected;
-  run.fail_at = fail_at;
+  run.sequence.expected = expected;
+  run.sequence.fail_at = fail_at;
   run.error = error;
   run.report = report;
   arming_thread = true;
@@ -409,7 +402,7 @@ struct Observed {
   FolderState folder_after;
   std::string end_report;  // in a child: the process state at its end
   std::size_t allocations = 0;
-  RunState calls;
+  CallSequence calls;
 };
 
 std::string Describe(int status, const std::string& output) {
@@ -472,7 +465,7 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
     }
     if (allocations) seen.allocations = allocation_failure_hooks.disarm();
     Disarm();
-    seen.calls = run;
+    seen.calls = run.sequence;
     IoResult();  // the next run starts without a pending code whatever this one left
   } else {
     const std::string output = base + "/output";
@@ -523,16 +516,14 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
     }
     // The calls, framed reports among them: the state at the end, the count of
     // allocations, what an operation that returned gave.
-    RunState calls;
+    CallSequence calls;
+    calls.expected = allocations ? nullptr : expected;
+    calls.fail_at = allocations ? 0 : fail_at;
     std::string returned;
     for (std::size_t i = 0; i < bytes.size();) {
       const auto byte = static_cast<unsigned char>(bytes[i]);
       if (byte < kEntryCount) {
-        calls.calls.push_back(byte);
-        const std::size_t n = calls.calls.size();
-        if (expected != nullptr && !allocations && calls.departed_at == 0 && n <= fail_at &&
-            (n > expected->size() || (*expected)[n - 1] != byte))
-          calls.departed_at = n;
+        calls.Record(byte);
         ++i;
         continue;
       }
@@ -545,7 +536,6 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
       if (byte == 0xFC) seen.allocations = length;
       i += 9 + text.size();
     }
-    calls.injected = !allocations && calls.calls.size() >= fail_at && calls.departed_at == 0;
     seen.calls = calls;
     seen.result = Describe(status, returned + ReadFile(output));
   }
@@ -587,9 +577,7 @@ void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Ob
 }
 
 std::vector<std::string> Names(const std::vector<std::uint8_t>& calls) {
-  std::vector<std::string> names;
-  for (std::uint8_t entry : calls) names.push_back(kEntryNames[entry]);
-  return names;
+  return EntryNames(calls, kEntryNames);
 }
 
 }  // namespace
@@ -598,22 +586,6 @@ FolderState ReadFolderState(const std::string& folder) {
   FolderState state;
   ReadFolder(folder, "", state);
   return state;
-}
-
-std::string CallSummary(const std::vector<std::string>& calls) {
-  std::vector<std::pair<std::string, int>> counts;
-  for (const std::string& call : calls) {
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [&](const auto& count) { return count.first == call; });
-    if (found == counts.end())
-      counts.emplace_back(call, 1);
-    else
-      ++found->second;
-  }
-  std::string text;
-  for (const auto& [call, count] : counts)
-    text += (text.empty() ? "" : " ") + call + (count > 1 ? "*" + std::to_string(count) : "");
-  return text;
 }
 
 SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
@@ -627,40 +599,38 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   std::string order;
   for (const std::string& call : summary.calls) order += " " + call;
   std::printf("[ sweep    ] in order:%s\n", order.c_str());
-  EXPECT_FALSE(recorded.empty()) << sweep_case.name << ": the operation makes no call";
   CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
   // A second undisturbed run must call the same entries, or no run could be compared.
   const Observed again = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, 0, 0);
   EXPECT_EQ(Names(again.calls.calls), summary.calls) << sweep_case.name << ": runs differ";
   EXPECT_EQ(again.result, undisturbed.result) << sweep_case.name << ": runs differ";
-  for (std::size_t n = 1; n <= recorded.size(); ++n) {
+  const auto errors_at = [&](std::size_t n) {
     const std::string entry = kEntryNames[recorded[n - 1]];
     std::vector<int> errors;
-    if (const auto named = sweep_case.not_failed.find(entry);
-        named != sweep_case.not_failed.end()) {
+    if (const std::string* reason = NotFailedReason(sweep_case.not_failed, summary.calls, n)) {
       std::printf("[ sweep    ] %s: call %zu (%s) not failed: %s\n", sweep_case.name.c_str(), n,
-                  entry.c_str(), named->second.c_str());
-    } else {
-      const auto host = HostErrors().find(entry);
-      if (host != HostErrors().end())
-        errors.insert(errors.end(), host->second.begin(),
-                      depth == SweepDepth::kFull ? host->second.end() : host->second.begin() + 1);
-      if (Interruptible(recorded[n - 1])) errors.push_back(EINTR);
+                  entry.c_str(), reason->c_str());
+      return errors;
     }
-    for (int error : errors) {
-      const std::string name = RunName(sweep_case, n, entry, error);
-      const Observed seen = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, n, error);
-      ++summary.runs;
-      EXPECT_EQ(seen.calls.departed_at, 0u)
-          << name << ": departs at call " << seen.calls.departed_at << "\n"
-          << CallSummary(Names(seen.calls.calls));
-      EXPECT_TRUE(seen.calls.injected) << name << ": the failure was not injected";
-      if (error == EINTR) {
-        EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
-      }
-      CheckRun(sweep_case, undisturbed, seen, name);
+    const auto host = HostErrors().find(entry);
+    if (host != HostErrors().end())
+      errors.insert(errors.end(), host->second.begin(),
+                    depth == SweepDepth::kFull ? host->second.end() : host->second.begin() + 1);
+    if (Interruptible(recorded[n - 1])) errors.push_back(EINTR);
+    return errors;
+  };
+  const auto run_at = [&](std::size_t n, int error) {
+    const std::string name = RunName(sweep_case, n, kEntryNames[recorded[n - 1]], error);
+    const Observed seen = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, n, error);
+    if (seen.calls.departed_at != 0)
+      std::printf("%s\n", CallSummary(Names(seen.calls.calls)).c_str());
+    if (error == EINTR) {
+      EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
     }
-  }
+    CheckRun(sweep_case, undisturbed, seen, name);
+    return seen.calls;
+  };
+  summary.runs = FailEachCall(sweep_case.name, recorded, errors_at, run_at);
   return summary;
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// What both hosts' call sweeps share: the sequence of table entries a run calls
+// (each entry by its index in its table), where it departs from the recorded
+// one, and the driver that fails every call of the recorded sequence in turn.
+// A sweep that injects nothing, or not where it thinks, must not pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvane::testing {
+
+struct CallSequence {
+  std::vector<std::uint8_t> calls;                      // the entries called, in order
+  const std::vector<std::uint8_t>* expected = nullptr;  // the recorded sequence
+  std::size_t fail_at = 0;                              // 1-based; 0: nothing fails
+  std::size_t departed_at = 0;  // first call that differed from the recorded one
+  bool injected = false;
+
+  // Records a call of the entry; true when it is the call to fail. A run that
+  // departed from the recorded sequence before its failing call fails nothing.
+  bool Record(std::uint8_t entry) {
+    calls.push_back(entry);
+    const std::size_t n = calls.size();
+    if (expected != nullptr && departed_at == 0 && n <= fail_at &&
+        (n > expected->size() || (*expected)[n - 1] != entry))
+      departed_at = n;
+    if (n != fail_at || departed_at != 0) return false;
+    injected = true;
+    return true;
+  }
+};
+
+inline std::vector<std::string> EntryNames(const std::vector<std::uint8_t>& calls,
+                                           const char* const* names) {
+  std::vector<std::string> result;
+  for (std::uint8_t entry : calls) result.push_back(names[entry]);
+  return result;
+}
+
+// The distinct entries in order of first call, and how often each was called.
+inline std::string CallSummary(const std::vector<std::string>& calls) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (const std::string& call : calls) {
+    auto found = std::find_if(counts.begin(), counts.end(),
+                              [&](const auto& count) { return count.first == call; });
+    if (found == counts.end())
+      counts.emplace_back(call, 1);
+    else
+      ++found->second;
+  }
+  std::string text;
+  for (const auto& [call, count] : counts)
+    text += (text.empty() ? "" : " ") + call + (count > 1 ? "*" + std::to_string(count) : "");
+  return text;
+}
+
+// Why call N of the recorded sequence is not failed, or nullptr: not_failed
+// names an entry (every call of it) or "entry#k" (its kth call only).
+inline const std::string* NotFailedReason(const std::map<std::string, std::string>& not_failed,
+                                          const std::vector<std::string>& recorded, std::size_t n) {
+  const std::string& entry = recorded[n - 1];
+  if (const auto every = not_failed.find(entry); every != not_failed.end()) return &every->second;
+  const auto kth =
+      std::count(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(n), entry);
+  if (const auto one = not_failed.find(entry + "#" + std::to_string(kth)); one != not_failed.end())
+    return &one->second;
+  return nullptr;
+}
+
+// Fails every call of the recorded sequence in turn: for call N, each error
+// errors_at(N) gives runs as run_at(N, error), which returns the run's calls.
+// Counts the runs made.
+template <typename ErrorsAt, typename RunAt>
+std::size_t FailEachCall(const std::string& name, const std::vector<std::uint8_t>& recorded,
+                         ErrorsAt errors_at, RunAt run_at) {
+  EXPECT_FALSE(recorded.empty()) << name << ": the operation makes no call";
+  std::size_t runs = 0;
+  for (std::size_t n = 1; n <= recorded.size(); ++n) {
+    for (const auto& error : errors_at(n)) {
+      const CallSequence seen = run_at(n, error);
+      ++runs;
+      EXPECT_EQ(seen.departed_at, 0u)
+          << name << ": call " << n << " fails, but the run departs at call " << seen.departed_at;
+      EXPECT_TRUE(seen.injected) << name << ": call " << n << ": the failure was not injected";
+    }
+  }
+  return runs;
+}
+
+}  // namespace morvane::testing
