@@ -4,6 +4,7 @@
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/process.h>
 #include <morvane/support/platform/system.h>
 #include <morvane/support/platform/system_calls.h>
@@ -27,10 +28,6 @@ namespace {
 
 int last_exit_code = 0;
 ChildProcessHooks child_hooks;
-
-bool HasSeparator(std::string_view name) {
-  return name.find_first_of("\\/") != std::string_view::npos;
-}
 
 // Signal handling around the wait, as system() does: the terminal's interrupt
 // and quit keys reach the child, not this process; SIGCHLD is held back so that
@@ -157,7 +154,7 @@ bool HostEntryExists(std::string_view name) {
 
 bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments) {
   std::string host_program;
-  const bool search_path = !HasSeparator(program);
+  const bool search_path = !HasPathSeparator(program);
   if (search_path) {
     host_program = Cp437NameToUtf8(program);
   } else if (std::optional<std::string> host = HostPathFromName(program)) {

@@ -1,6 +1,7 @@
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/process.h>
 #include <morvane/support/platform/system.h>
 
@@ -18,10 +19,6 @@ namespace {
 
 int last_exit_code = 0;
 ChildProcessHooks child_hooks;
-
-bool HasSeparator(std::string_view name) {
-  return name.find_first_of("\\/") != std::string_view::npos;
-}
 
 // Starts the command line (and, when application is not empty, that file
 // without a search) and waits for its end. Returns the Win32 error of a failed
@@ -74,8 +71,8 @@ bool StartProgramAndWait(std::string_view program, const std::vector<std::string
   }
   // A name without a folder is searched for by the system (the program's own
   // folder, the current one, the system's, then PATH; ".exe" added).
-  const DWORD error =
-      StartAndWait(HasSeparator(program) ? wide_program : std::wstring(), std::move(command_line));
+  const DWORD error = StartAndWait(HasPathSeparator(program) ? wide_program : std::wstring(),
+                                   std::move(command_line));
   SetSearchStatus(error == ERROR_SUCCESS ? std::uint16_t{kIoOk} : DosCodeFromWin32Error(error));
   return error == ERROR_SUCCESS;
 }
@@ -89,8 +86,7 @@ bool RunCommandInterpreter(std::string_view interpreter, std::string_view comman
   line += L" /C ";
   line += WideFromCp437(command_line);
   const DWORD error = StartAndWait(
-      application.find_first_of(L"\\/") == std::wstring::npos ? std::wstring() : application,
-      std::move(line));
+      HasPathSeparator(Cp437FromWide(application)) ? application : std::wstring(), std::move(line));
   SetSearchStatus(error == ERROR_SUCCESS ? std::uint16_t{kIoOk} : DosCodeFromWin32Error(error));
   return error == ERROR_SUCCESS;
 }
