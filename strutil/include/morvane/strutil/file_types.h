@@ -15,9 +15,9 @@ namespace morvane {
 // (<morvane/support/platform/path_grammar.h>): "\" and "/" both separate; the
 // directory part runs to the first ":" (a drive prefix wherever that ":"
 // stands) and to the last separator; the extension runs from the file name's
-// last "." to the end. The platform reads a drive differently (only a ":" in
-// second place), on purpose: it turns names into host paths, these rules only
-// take texts apart.
+// last "." to the end. The platform reads a drive differently (kSecondPlace:
+// only a ":" in second place), on purpose: it turns names into host paths,
+// these rules only take texts apart.
 struct FileNameBounds {
   std::size_t after_drive = 0;      // just past the first ":"; 0 when there is none
   std::size_t name_start = 0;       // the file name's first character
