@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> forced_paths;
   for (const std::string& name : Words(path_names)) {
     bool known = false;
-    for (CrcPath path : morvane::kAllCrcPaths) {
+    for (CrcPath path : morvane::AllCrcPaths()) {
       if (morvane::CrcPathName(path) != name) continue;
       known = true;
       if (!morvane::ForceCrcPath(path)) {

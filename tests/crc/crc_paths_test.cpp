@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,7 @@ TEST_P(CrcPathTest, FileReadInBlocks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(kAllCrcPaths),
+INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(AllCrcPaths()),
                          [](const ::testing::TestParamInfo<CrcPath>& info) {
                            std::string name(CrcPathName(info.param));
                            for (char& c : name)
@@ -171,7 +172,7 @@ TEST(CrcPathChoice, BestIsChosenAndForcingIsChecked) {
   EXPECT_EQ(ActiveCrcPath(), BestCrcPath());
   EXPECT_TRUE(CrcPathAvailable(CrcPath::kByteTable));
   EXPECT_TRUE(CrcPathAvailable(CrcPath::kSlicing));
-  for (CrcPath path : kAllCrcPaths) {
+  for (CrcPath path : AllCrcPaths()) {
     EXPECT_EQ(ForceCrcPath(path), CrcPathAvailable(path)) << CrcPathName(path);
     if (!CrcPathAvailable(path)) {
       EXPECT_NE(ActiveCrcPath(), path);
@@ -179,6 +180,18 @@ TEST(CrcPathChoice, BestIsChosenAndForcingIsChecked) {
   }
   ResetCrcPath();
   EXPECT_EQ(ActiveCrcPath(), BestCrcPath());
+}
+
+TEST(CrcPathChoice, EveryPathIsListedOnceUnderItsOwnName) {
+  const std::set<std::string> expected = {"byte-table",  "slicing",    "clmul",
+                                          "clmul-avx",   "clmul-avx2", "clmul-avx512",
+                                          "crc32-sse42", "pmull",      "crc32-arm"};
+  std::set<std::string> listed;
+  for (CrcPath path : AllCrcPaths()) listed.emplace(CrcPathName(path));
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(AllCrcPaths().size(), expected.size());
+  EXPECT_EQ(CrcPathName(static_cast<CrcPath>(200)), "unknown");
+  EXPECT_FALSE(CrcPathAvailable(static_cast<CrcPath>(200)));
 }
 
 TEST(CrcPathChoice, EachPolynomialGetsTheBestPathOrItsOwnInstruction) {
