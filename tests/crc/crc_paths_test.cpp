@@ -3,6 +3,7 @@
 // paths treat differently.
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 
 #include <cstdint>
 #include <random>
