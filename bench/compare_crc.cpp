@@ -2,7 +2,7 @@
 // in one run on the same bytes, rounds interleaved so that a busy machine
 // disturbs all alike. Built and run by bench/compare.
 //
-//   compare_crc [--rounds N] [--paths "PATH..."] [--sizes "BYTES..."] POLYNOMIAL...
+//   compare_crc [--rounds N] [--paths "PATH..."] [--sizes "BYTES..."] [--csv FILE] POLYNOMIAL...
 //   compare_crc --file PATH     prints zlib's CRC-32 of a file (8 hex digits)
 //
 // For every size and every engine path of --paths the CPU has (each forced in
@@ -10,7 +10,8 @@
 // same bytes: EDB88320 against ISA-L crc32_gzip_refl and libdeflate, 82F63B78
 // against ISA-L crc32_iscsi, every other polynomial against crc32_gzip_refl's
 // speed. A ratio is the median over the rounds of the ratio within a round,
-// with the lowest and highest round beside it.
+// with the lowest and highest round beside it. --csv also writes every speed as
+// "bytes,contestant,polynomial,gb_per_s" rows, for the chart bench/compare draws.
 #include <isa-l/crc.h>
 #include <libdeflate.h>
 #include <morvane/crc/crc_calculator.h>
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   int rounds = 21;
   std::string path_names = "clmul clmul-avx clmul-avx2 clmul-avx512 crc32-sse42";
   std::string size_list = "64 512 4096 10240 1048576 67108864";
+  const char* csv_path = nullptr;
   std::vector<std::uint32_t> polynomials;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--file") && i + 1 < argc) return FileCrc(argv[i + 1]);
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
       path_names = argv[++i];
     } else if (!std::strcmp(argv[i], "--sizes") && i + 1 < argc) {
       size_list = argv[++i];
+    } else if (!std::strcmp(argv[i], "--csv") && i + 1 < argc) {
+      csv_path = argv[++i];
     } else {
       polynomials.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 16)));
     }
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> forced_paths;
   for (const std::string& name : Words(path_names)) {
     bool known = false;
-    for (CrcPath path : morvane::kAllCrcPaths) {
+    for (CrcPath path : morvane::AllCrcPaths()) {
       if (morvane::CrcPathName(path) != name) continue;
       known = true;
       if (!morvane::ForceCrcPath(path)) {
@@ -231,6 +235,21 @@ int main(int argc, char** argv) {
     return kTierPeers[0];
   };
 
+  std::FILE* csv = nullptr;
+  if (csv_path) {
+    csv = std::fopen(csv_path, "w");
+    if (!csv) {
+      std::perror(csv_path);
+      return 2;
+    }
+    std::fprintf(csv, "bytes,contestant,polynomial,gb_per_s\n");
+  }
+  // The peers' polynomial field tells the family: 0 EDB88320, 1 82F63B78.
+  auto polynomial_of = [](const Contestant& c) -> std::uint32_t {
+    if (c.polynomial > 1) return c.polynomial;
+    return c.polynomial == 1 ? 0x82F63B78 : CrcCalculator::kStandardPolynomial;
+  };
+
   bool values_agree = true;
   std::printf(
       "Median processor time of %d interleaved rounds; ratio = ours / peer, the\n"
@@ -256,8 +275,11 @@ int main(int argc, char** argv) {
       return static_cast<double>(size) * static_cast<double>(calls) / Median(c.seconds) / 1e9;
     };
     std::printf("\n%s\n", SizeName(size).c_str());
-    for (const Contestant& c : contestants)
+    for (const Contestant& c : contestants) {
       std::printf("  %-36s %7.2f GB/s\n", c.name.c_str(), speed(c));
+      if (csv)
+        std::fprintf(csv, "%zu,%s,%08X,%.4f\n", size, c.name.c_str(), polynomial_of(c), speed(c));
+    }
     auto ratio = [&](const Contestant& ours, const Contestant& peer, const char* peer_name) {
       std::vector<double> ratios;
       for (int r = 0; r < rounds; ++r) ratios.push_back(peer.seconds[r] / ours.seconds[r]);
@@ -293,6 +315,7 @@ int main(int argc, char** argv) {
             contestants[i].value != contestants[j].value)
           values_agree = false;
   }
+  if (csv) std::fclose(csv);
   std::printf("\nValues of the same polynomial agree: %s\n", values_agree ? "yes" : "NO");
   return values_agree ? 0 : 1;
 }

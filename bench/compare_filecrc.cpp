@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool forced = false;
-  for (morvane::CrcPath path : morvane::kAllCrcPaths)
+  for (morvane::CrcPath path : morvane::AllCrcPaths())
     if (morvane::CrcPathName(path) == arguments[0]) forced = morvane::ForceCrcPath(path);
   if (!forced) {
     std::fprintf(stderr, "compare_filecrc: path %s is unknown or not available here\n",

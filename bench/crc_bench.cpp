@@ -119,7 +119,7 @@ void ReadBlocks(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  for (CrcPath path : morvane::kAllCrcPaths) {
+  for (CrcPath path : morvane::AllCrcPaths()) {
     // A dedicated instruction is measured on its own polynomial.
     const std::uint32_t polynomial =
         morvane::CrcPathServes(path, CrcCalculator::kStandardPolynomial)
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ConstructCalculator", Construct);
   constexpr auto kFileLength = static_cast<std::int64_t>(kLargest);
   benchmark::RegisterBenchmark("ReadBlocks/cached", ReadBlocks)->Arg(kFileLength);
-  for (CrcPath path : morvane::kAllCrcPaths) {
+  for (CrcPath path : morvane::AllCrcPaths()) {
     // FileCrc computes the standard polynomial.
     if (path == CrcPath::kByteTable || !morvane::CrcPathAvailable(path) ||
         !morvane::CrcPathServes(path, CrcCalculator::kStandardPolynomial))

@@ -23,8 +23,6 @@
 namespace morvane::crc_internal {
 namespace {
 
-constexpr std::uint32_t kCastagnoli = 0x82F63B78;
-
 // Six chains keep two instructions starting every cycle for three cycles.
 constexpr std::size_t kChains = 6;
 // From this many bytes on, the six chains over stretches as long as fit;
@@ -45,12 +43,13 @@ static_assert(kRestChainsFrom >= 8 * kChains, "a block of stretches has a step p
 // the one before (a full power per entry would take too long at compile time).
 constexpr std::size_t kMaxMoveSteps = (kChains - 1) * kMaxRestSteps;
 constexpr std::array<std::uint64_t, kMaxMoveSteps + 1> MakeMoveFactors() {
+  constexpr std::uint32_t kPolynomial = CrcCalculator::kCastagnoliPolynomial;
   std::array<std::uint64_t, kMaxMoveSteps + 1> factors{};
-  const std::uint32_t by_step = XPowerMod(kCastagnoli, 64);
-  std::uint32_t factor = XPowerMod(kCastagnoli, 64 - 33);
+  const std::uint32_t by_step = XPowerMod(kPolynomial, 64);
+  std::uint32_t factor = XPowerMod(kPolynomial, 64 - 33);
   for (std::size_t d = 1; d <= kMaxMoveSteps; ++d) {
     factors[d] = factor;
-    factor = MultiplyMod(kCastagnoli, factor, by_step);
+    factor = MultiplyMod(kPolynomial, factor, by_step);
   }
   return factors;
 }

@@ -85,8 +85,8 @@ struct alignas(64) CrcEngine {
 // and chooses the path: the active one, or the fastest for this polynomial.
 void InitEngine(CrcEngine& engine, std::uint32_t polynomial);
 
-// Sets the engine's path and function: the forced path when it serves the
-// polynomial, otherwise the fastest for it.
+// Sets the engine's path and function from the table of paths (crc_paths.cpp):
+// the forced path when it serves the polynomial, otherwise the fastest for it.
 void ChoosePath(CrcEngine& engine);
 
 // Product of two polynomials reflected in 32 bits, mod P. Horner's rule from

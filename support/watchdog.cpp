@@ -3,6 +3,7 @@
 #include <morvane/support/console/keyboard.h>
 #include <morvane/support/platform/end.h>
 #include <morvane/support/platform/heap.h>
+#include <morvane/support/platform/keyed_table.h>
 #include <morvane/support/startup.h>
 #include <morvane/support/watchdog.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 namespace {
@@ -31,6 +33,67 @@ const void* AsPointer(std::uintptr_t address) {
 void WriteReportLine(const ShortText& line) {
   ConsoleWriteLine(line.view());
 }
+
+struct CodeText {
+  std::uint16_t code;
+  std::string_view text;
+};
+
+// The run-time errors' own texts; the ranges between them share one text each.
+constexpr CodeText kRuntimeErrorTexts[] = {
+    {100, "Disk read error!"},
+    {101, "Disk write error!"},
+    {102, "File is not assigned!"},
+    {103, "File is not open!"},
+    {104, "File is not open for input!"},
+    {105, "File is not open for output!"},
+    {106, "Invalid numeric format!"},
+    {150, "Disk is write protected!"},
+    {151, "Unknown Unit!"},
+    {152, "Drive is not ready!"},
+    {153, "Unknown Dos-Command!"},
+    {154, "Crosscheck error in data!"},
+    {155, "Unknown Fatal error!"},
+    {156, "Disk seek error!"},
+    {157, "Unknown media type!"},
+    {158, "Can`t find sector"},
+    {159, "Printer is out of paper!"},
+    {160, "Disk write fault"},
+    {161, "Disk read fault!"},
+    {162, "Undefinded Hardware failure!"},
+    {200, "Division by zero!"},
+    {201, "Range check error!"},
+    {202, "Stack overflow error!"},
+    {203, "Heap overflow error! Not enough memory!"},
+    {204, "Invalid pointer operation!"},
+    {205, "Floating point error!"},
+    {206, "Floating point error!"},
+    {207, "Floating point error!"},
+    {208, "Overlay manager is not installed!"},
+    {209, "Overlay file read error - File is damaged!"},
+};
+static_assert(KeysAreUnique(kRuntimeErrorTexts, &CodeText::code), "one text per code");
+
+// The DOS error codes' texts, by the code's low byte (14 has none of its own).
+constexpr CodeText kDosErrorTexts[] = {
+    {2, "File not found."},
+    {3, "Path not found."},
+    {4, "Too many open files (no handles left)."},
+    {5, "File Access denied."},
+    {6, "Invalid handle."},
+    {7, "Memory control blocks destroyed"},
+    {8, "Insufficient memory"},
+    {9, "Invalid memory block address."},
+    {10, "Invalid environment."},
+    {11, "Invalid format."},
+    {12, "Invalid access code mode."},
+    {13, "Invalid data."},
+    {15, "Invalid drive was specified."},
+    {16, "Attempt to remove current directory."},
+    {17, "Not same device, can not rename."},
+    {18, "No more files."},
+};
+static_assert(KeysAreUnique(kDosErrorTexts, &CodeText::code), "one text per code");
 
 }  // namespace
 
@@ -73,68 +136,7 @@ void RuntimeWatchdog() {
 ShortText RuntimeErrorText(std::uint16_t code) {
   if (code >= 4 && code <= 18) return DosErrorText(code);
   if (code >= 19 && code <= 99) return "Unknown DOS error!";
-  switch (code) {
-    case 100:
-      return "Disk read error!";
-    case 101:
-      return "Disk write error!";
-    case 102:
-      return "File is not assigned!";
-    case 103:
-      return "File is not open!";
-    case 104:
-      return "File is not open for input!";
-    case 105:
-      return "File is not open for output!";
-    case 106:
-      return "Invalid numeric format!";
-    case 150:
-      return "Disk is write protected!";
-    case 151:
-      return "Unknown Unit!";
-    case 152:
-      return "Drive is not ready!";
-    case 153:
-      return "Unknown Dos-Command!";
-    case 154:
-      return "Crosscheck error in data!";
-    case 155:
-      return "Unknown Fatal error!";
-    case 156:
-      return "Disk seek error!";
-    case 157:
-      return "Unknown media type!";
-    case 158:
-      return "Can`t find sector";
-    case 159:
-      return "Printer is out of paper!";
-    case 160:
-      return "Disk write fault";
-    case 161:
-      return "Disk read fault!";
-    case 162:
-      return "Undefinded Hardware failure!";
-    case 200:
-      return "Division by zero!";
-    case 201:
-      return "Range check error!";
-    case 202:
-      return "Stack overflow error!";
-    case 203:
-      return "Heap overflow error! Not enough memory!";
-    case 204:
-      return "Invalid pointer operation!";
-    case 205:
-    case 206:
-    case 207:
-      return "Floating point error!";
-    case 208:
-      return "Overlay manager is not installed!";
-    case 209:
-      return "Overlay file read error - File is damaged!";
-    default:
-      break;
-  }
+  if (const CodeText* row = FindRow(kRuntimeErrorTexts, &CodeText::code, code)) return row->text;
   if (code >= 107 && code <= 149) return "Unknown File error!";
   if (code >= 163 && code <= 199) return "Unknown Critical Error!";
   if (code >= 210 && code <= 214) return "Object error!";
@@ -143,42 +145,7 @@ ShortText RuntimeErrorText(std::uint16_t code) {
 
 ShortText DosErrorText(std::uint16_t code) {
   const std::uint8_t low = static_cast<std::uint8_t>(code);
-  switch (low) {
-    case 2:
-      return "File not found.";
-    case 3:
-      return "Path not found.";
-    case 4:
-      return "Too many open files (no handles left).";
-    case 5:
-      return "File Access denied.";
-    case 6:
-      return "Invalid handle.";
-    case 7:
-      return "Memory control blocks destroyed";
-    case 8:
-      return "Insufficient memory";
-    case 9:
-      return "Invalid memory block address.";
-    case 10:
-      return "Invalid environment.";
-    case 11:
-      return "Invalid format.";
-    case 12:
-      return "Invalid access code mode.";
-    case 13:
-      return "Invalid data.";
-    case 15:
-      return "Invalid drive was specified.";
-    case 16:
-      return "Attempt to remove current directory.";
-    case 17:
-      return "Not same device, can not rename.";
-    case 18:
-      return "No more files.";
-    default:
-      break;
-  }
+  if (const CodeText* row = FindRow(kDosErrorTexts, &CodeText::code, low)) return row->text;
   if (low >= 100 && low <= 106) return "File Access denied.";
   return "Unknwon error! (DOS 5.0 or higher?)";
 }

@@ -1,5 +1,6 @@
 #include <morvane/support/console/key_decoding.h>
 #include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/keyed_table.h>
 
 #include "control_sequence.h"
 
@@ -50,6 +51,59 @@ std::uint8_t FunctionScanCode(int number, Modifier modifier) {
   return static_cast<std::uint8_t>(kEleventh[modifier] + number - 11);
 }
 
+// A key sequence's final byte and, for "~", its first number (0 for the others).
+struct SequenceName {
+  char final_byte;
+  int number;
+  bool operator==(const SequenceName&) const = default;
+};
+
+// What a sequence names: an editing key, a function key by number (F1 is 1),
+// or a scan code of its own, after CSI only.
+enum SequenceKind : std::uint8_t { kEditingKey, kFunctionKey, kCsiScanCode };
+struct SequenceKey {
+  SequenceName name;
+  SequenceKind kind;
+  std::uint8_t value;
+};
+
+// clang-format off
+constexpr SequenceKey kSequenceKeys[] = {
+    {{'~', 1}, kEditingKey, kHome},
+    {{'~', 2}, kEditingKey, kInsert},
+    {{'~', 3}, kEditingKey, kDelete},
+    {{'~', 4}, kEditingKey, kEnd},
+    {{'~', 5}, kEditingKey, kPageUp},
+    {{'~', 6}, kEditingKey, kPageDown},
+    {{'~', 7}, kEditingKey, kHome},
+    {{'~', 8}, kEditingKey, kEnd},
+    {{'~', 11}, kFunctionKey, 1},
+    {{'~', 12}, kFunctionKey, 2},
+    {{'~', 13}, kFunctionKey, 3},
+    {{'~', 14}, kFunctionKey, 4},
+    {{'~', 15}, kFunctionKey, 5},
+    {{'~', 17}, kFunctionKey, 6},
+    {{'~', 18}, kFunctionKey, 7},
+    {{'~', 19}, kFunctionKey, 8},
+    {{'~', 20}, kFunctionKey, 9},
+    {{'~', 21}, kFunctionKey, 10},
+    {{'~', 23}, kFunctionKey, 11},
+    {{'~', 24}, kFunctionKey, 12},
+    {{'A', 0}, kEditingKey, kUp},
+    {{'B', 0}, kEditingKey, kDown},
+    {{'C', 0}, kEditingKey, kRight},
+    {{'D', 0}, kEditingKey, kLeft},
+    {{'H', 0}, kEditingKey, kHome},
+    {{'F', 0}, kEditingKey, kEnd},
+    {{'P', 0}, kFunctionKey, 1},
+    {{'Q', 0}, kFunctionKey, 2},
+    {{'R', 0}, kFunctionKey, 3},
+    {{'S', 0}, kFunctionKey, 4},
+    {{'Z', 0}, kCsiScanCode, 15},  // Shift-Tab
+};
+// clang-format on
+static_assert(KeysAreUnique(kSequenceKeys, &SequenceKey::name), "one key per sequence");
+
 // "1;5" -> {1, 5}; a missing number is 0. False when the text is not one or two
 // decimal numbers.
 bool ParseParameters(std::string_view text, int& first, int& second) {
@@ -91,64 +145,13 @@ std::uint8_t KeySequenceScanCode(char introducer, std::string_view parameters, c
   // SS3 keys may carry the modifier alone ("ESC O 5 P").
   if (introducer == 'O' && modifier_parameter == 0) modifier_parameter = number;
   const Modifier modifier = ModifierOf(modifier_parameter);
-  if (final_byte == '~') {
-    switch (number) {
-      case 1:
-      case 7:
-        return EditingScanCode(kHome, modifier);
-      case 2:
-        return EditingScanCode(kInsert, modifier);
-      case 3:
-        return EditingScanCode(kDelete, modifier);
-      case 4:
-      case 8:
-        return EditingScanCode(kEnd, modifier);
-      case 5:
-        return EditingScanCode(kPageUp, modifier);
-      case 6:
-        return EditingScanCode(kPageDown, modifier);
-      case 11:
-      case 12:
-      case 13:
-      case 14:
-      case 15:
-        return FunctionScanCode(number - 10, modifier);
-      case 17:
-      case 18:
-      case 19:
-      case 20:
-      case 21:
-        return FunctionScanCode(number - 11, modifier);
-      case 23:
-      case 24:
-        return FunctionScanCode(number - 12, modifier);
-      default:
-        return 0;
-    }
-  }
-  switch (final_byte) {
-    case 'A':
-      return EditingScanCode(kUp, modifier);
-    case 'B':
-      return EditingScanCode(kDown, modifier);
-    case 'C':
-      return EditingScanCode(kRight, modifier);
-    case 'D':
-      return EditingScanCode(kLeft, modifier);
-    case 'H':
-      return EditingScanCode(kHome, modifier);
-    case 'F':
-      return EditingScanCode(kEnd, modifier);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return FunctionScanCode(final_byte - 'P' + 1, modifier);
-    case 'Z':
-      return introducer == '[' ? 15 : 0;  // Shift-Tab
-    default:
-      return 0;
-  }
+  const SequenceName name{final_byte, final_byte == '~' ? number : 0};
+  const SequenceKey* key = FindRow(kSequenceKeys, &SequenceKey::name, name);
+  if (key == nullptr) return 0;
+  if (key->kind == kEditingKey)
+    return EditingScanCode(static_cast<EditingKey>(key->value), modifier);
+  if (key->kind == kFunctionKey) return FunctionScanCode(key->value, modifier);
+  return introducer == '[' ? key->value : 0;
 }
 
 DecodedKey DecodeEscapeKey(std::string_view bytes, bool at_end) {

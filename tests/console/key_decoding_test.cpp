@@ -113,6 +113,30 @@ struct LineCase {
   bool ended;
 };
 
+TEST(KeyDecoding, EverySequenceNumberAndFinalByteWithoutModifier) {
+  // "ESC [ n ~" for n = 0 to 30: Home, Insert, Delete, End, PgUp, PgDn, Home,
+  // End, F1 to F5, F6 to F10, F11, F12; 0 where no key has the number.
+  const int tilde[31] = {0, 71, 82, 83, 79, 73, 81, 71,  79,  0, 0, 59, 60, 61, 62, 63,
+                         0, 64, 65, 66, 67, 68, 0,  133, 134, 0, 0, 0,  0,  0,  0};
+  for (int n = 0; n <= 30; ++n)
+    EXPECT_EQ(KeySequenceScanCode('[', std::to_string(n), '~'), tilde[n]) << n;
+  // "ESC [ x" and "ESC O x" for every capital letter; Shift-Tab only after "[".
+  const std::string letters = "ABCDFHPQRSZ";
+  const int csi[] = {72, 80, 77, 75, 79, 71, 59, 60, 61, 62, 15};
+  const int ss3[] = {72, 80, 77, 75, 79, 71, 59, 60, 61, 62, 0};
+  for (char final_byte = 'A'; final_byte <= 'Z'; ++final_byte) {
+    const std::size_t i = letters.find(final_byte);
+    EXPECT_EQ(KeySequenceScanCode('[', "", final_byte), i == std::string::npos ? 0 : csi[i])
+        << final_byte;
+    EXPECT_EQ(KeySequenceScanCode('O', "", final_byte), i == std::string::npos ? 0 : ss3[i])
+        << final_byte;
+  }
+  // A number before a letter key is its modifier's place, not part of its name.
+  EXPECT_EQ(KeySequenceScanCode('[', "1", 'A'), 72);
+  EXPECT_EQ(KeySequenceScanCode('[', "5;2", 'Z'), 15);
+  EXPECT_EQ(KeySequenceScanCode('[', "1;5", 'Z'), 15);
+}
+
 TEST(LineEditing, EditsAndEchoesKeyByKey) {
   const LineCase cases[] = {
       {"typed and ended", "ab\r", 255, "ab", "ab\r\n", true},

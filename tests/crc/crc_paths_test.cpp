@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,14 +105,15 @@ TEST_P(CrcPathTest, FileReadInBlocks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(kAllCrcPaths), CrcPathTestName);
+INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(AllCrcPaths()),
+                         CrcPathTestName);
 
 TEST(CrcPathChoice, BestIsChosenAndForcingIsChecked) {
   EXPECT_TRUE(CrcPathAvailable(BestCrcPath()));
   EXPECT_EQ(ActiveCrcPath(), BestCrcPath());
   EXPECT_TRUE(CrcPathAvailable(CrcPath::kByteTable));
   EXPECT_TRUE(CrcPathAvailable(CrcPath::kSlicing));
-  for (CrcPath path : kAllCrcPaths) {
+  for (CrcPath path : AllCrcPaths()) {
     EXPECT_EQ(ForceCrcPath(path), CrcPathAvailable(path)) << CrcPathName(path);
     if (!CrcPathAvailable(path)) {
       EXPECT_NE(ActiveCrcPath(), path);
@@ -119,6 +121,18 @@ TEST(CrcPathChoice, BestIsChosenAndForcingIsChecked) {
   }
   ResetCrcPath();
   EXPECT_EQ(ActiveCrcPath(), BestCrcPath());
+}
+
+TEST(CrcPathChoice, EveryPathIsListedOnceUnderItsOwnName) {
+  const std::set<std::string> expected = {"byte-table",  "slicing",    "clmul",
+                                          "clmul-avx",   "clmul-avx2", "clmul-avx512",
+                                          "crc32-sse42", "pmull",      "crc32-arm"};
+  std::set<std::string> listed;
+  for (CrcPath path : AllCrcPaths()) listed.emplace(CrcPathName(path));
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(AllCrcPaths().size(), expected.size());
+  EXPECT_EQ(CrcPathName(static_cast<CrcPath>(200)), "unknown");
+  EXPECT_FALSE(CrcPathAvailable(static_cast<CrcPath>(200)));
 }
 
 TEST(CrcPathChoice, EachPolynomialGetsTheBestPathOrItsOwnInstruction) {

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BestPathAtEnd reset;
   CrcCalculator calculator(polynomial);
   FUZZ_CHECK(std::equal(table.begin(), table.end(), calculator.Table().begin()));
-  for (CrcPath path : kAllCrcPaths) {
+  for (CrcPath path : AllCrcPaths()) {
     if (!ForceCrcPath(path)) continue;  // not on this CPU
     std::uint32_t running = start;
     std::size_t fed = 0;

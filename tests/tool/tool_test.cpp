@@ -77,6 +77,53 @@ TEST_F(ToolTest, RelativeAndDriveFormNames) {
   EXPECT_EQ(RunTool({drive_form, "cbf43926"}).exit_code, 1);
 }
 
+// One case for each rule of the manual page's FILE NAMES, with a file beside it
+// that the rule's name would otherwise reach; names are relative to the folder.
+TEST_F(ToolTest, FileNameRules) {
+  dir.Write("\xD0\x96.txt", "123456789");  // a Cyrillic letter, which CP437 lacks
+  dir.Write("\xC3\xA9.txt", "123456789");  // e with an acute accent, which it has
+  dir.Write("\xFF.txt", "123456789");      // not valid UTF-8
+  dir.Write("a\\b", "123456789");
+  ASSERT_EQ(mkdir(dir.File("a").c_str(), 0755), 0);
+  dir.Write("a/b", "123456789");
+  dir.Write("x\\y", "123456789");
+  dir.Write("a:b", "123456789");
+  std::string chain;  // folders whose path is over 255 characters
+  while (chain.size() < 260) {
+    chain += std::string(50, 'f') + "/";
+    ASSERT_EQ(mkdir(dir.File(chain).c_str(), 0755), 0);
+  }
+  dir.Write(chain + "digits.txt", "123456789");
+  std::string drive_form = "C:" + dir.path() + "/digits.txt";
+  for (char& c : drive_form)
+    if (c == '/') c = '\\';
+  std::string other_drive = drive_form;
+  other_drive[0] = 'D';
+  struct Case {
+    std::string name;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"\xD0\x96.txt", 3},                 // read as "?.txt"
+      {"\xC3\xA9.txt", 1},                 //
+      {"\xFF.txt", 3},                     //
+      {chain + "digits.txt", 1},           // a long name: its folder, then its last component
+      {chain + std::string(256, 'x'), 3},  // a last component over 255
+      {chain + "missing/digits.txt", 3},   //
+      {chain, 3},                          // ends in a separator
+      {"x\\y", 3},                         // a backslash separates: x/y does not exist
+      {"a\\b", 1},                         // a\b names a/b
+      {drive_form, 1},                     // C:\...
+      {drive_form.substr(2), 1},           // \...
+      {other_drive, 3},                    // another drive is not ready
+      {"a:b", 3},                          // read as drive A:, file b
+      {"./a:b", 1},                        //
+      {"DIGITS.TXT", 3},                   // letter case counts
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunTool({c.name, "CBF43926"}, dir.path()).exit_code, c.exit_code) << c.name;
+}
+
 // A file that exists but cannot be read is never a match, not even against FFFFFFFF.
 TEST_F(ToolTest, UnreadableFilesNeverMatch) {
   EXPECT_EQ(RunTool({dir.path(), "FFFFFFFF"}).exit_code, 0);

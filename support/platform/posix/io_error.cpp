@@ -1,4 +1,5 @@
 #include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/keyed_table.h>
 #include <morvane/support/platform/system_calls.h>
 #include <sys/stat.h>
 
@@ -6,6 +7,52 @@
 #include <string>
 
 namespace morvane {
+namespace {
+
+struct ErrnoCode {
+  int host_errno;
+  std::uint16_t code;
+};
+
+// Host errors in the DOS numbering, other than in a transfer; any other is a
+// device failure.
+// clang-format off
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, kIoFileNotFound},          // in a directory operation, path not found
+    {ENOTDIR, kIoPathNotFound},
+    {ENAMETOOLONG, kIoPathNotFound},
+    {ELOOP, kIoPathNotFound},
+    {EMFILE, kIoTooManyOpenFiles},
+    {ENFILE, kIoTooManyOpenFiles},
+    {EACCES, kIoAccessDenied},
+    {EPERM, kIoAccessDenied},
+    {EISDIR, kIoAccessDenied},
+    {EEXIST, kIoAccessDenied},
+    {ENOTEMPTY, kIoAccessDenied},
+    {EBUSY, kIoAccessDenied},
+    {ETXTBSY, kIoAccessDenied},
+    // A lock held by another open file: Windows' sharing violation.
+    {EWOULDBLOCK, kIoAccessDenied},
+    {EBADF, kIoInvalidHandle},
+    {ENOMEM, kIoInsufficientMemory},
+    {E2BIG, kIoInvalidEnvironment},
+    {ENOEXEC, kIoInvalidFormat},
+    {EXDEV, kIoNotSameDevice},
+    {ENOSPC, kIoWriteError},
+    {EDQUOT, kIoWriteError},
+    {EFBIG, kIoWriteError},
+    {EIO, kIoDeviceFailure},
+    {EROFS, kIoWriteProtected},
+    {ENXIO, kIoDriveNotReady},
+    {ENODEV, kIoDriveNotReady},
+    {ENOMEDIUM, kIoDriveNotReady},
+    {ESPIPE, kIoSeekError},
+};
+// clang-format on
+static_assert(KeysAreUnique(kErrnoCodes, &ErrnoCode::host_errno), "one code per errno value");
+
+}  // namespace
+
 std::uint16_t DosCodeFromErrno(int host_errno, IoOperation operation) {
   if (host_errno == 0) return kIoOk;
   // A failed transfer is reported as such, whatever the host's reason; only a
@@ -16,52 +63,9 @@ std::uint16_t DosCodeFromErrno(int host_errno, IoOperation operation) {
     if (host_errno == EBADF) return kIoNotOpenForOutput;
     return host_errno == EROFS ? kIoWriteProtected : kIoWriteError;
   }
-  switch (host_errno) {
-    case ENOENT:
-      return operation == IoOperation::kDirectory ? kIoPathNotFound : kIoFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return kIoPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kIoTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EEXIST:
-    case ENOTEMPTY:
-    case EBUSY:
-    case ETXTBSY:
-    case EWOULDBLOCK:  // a lock held by another open file: Windows' sharing violation
-      return kIoAccessDenied;
-    case EBADF:
-      return kIoInvalidHandle;
-    case ENOMEM:
-      return kIoInsufficientMemory;
-    case E2BIG:
-      return kIoInvalidEnvironment;
-    case ENOEXEC:
-      return kIoInvalidFormat;
-    case EXDEV:
-      return kIoNotSameDevice;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kIoWriteError;
-    case EIO:
-      return kIoDeviceFailure;
-    case EROFS:
-      return kIoWriteProtected;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-      return kIoDriveNotReady;
-    case ESPIPE:
-      return kIoSeekError;
-    default:
-      return kIoDeviceFailure;
-  }
+  if (host_errno == ENOENT && operation == IoOperation::kDirectory) return kIoPathNotFound;
+  const ErrnoCode* row = FindRow(kErrnoCodes, &ErrnoCode::host_errno, host_errno);
+  return row ? row->code : std::uint16_t{kIoDeviceFailure};
 }
 
 std::uint16_t DosCodeForName(int host_errno, std::string_view host_path) {

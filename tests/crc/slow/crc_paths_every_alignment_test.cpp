@@ -33,7 +33,8 @@ TEST_P(CrcPathTest, EveryShortLengthAtEveryAlignment) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(kAllCrcPaths), CrcPathTestName);
+INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(AllCrcPaths()),
+                         CrcPathTestName);
 
 }  // namespace
 }  // namespace morvane

@@ -40,6 +40,10 @@ TEST(Win32ErrorMapping, WindowsCodesInTheDosNumbering) {
       {ERROR_ALREADY_EXISTS, IoOperation::kGeneral, 5},
       {ERROR_FILE_EXISTS, IoOperation::kGeneral, 5},
       {ERROR_DIR_NOT_EMPTY, IoOperation::kDirectory, 5},
+      {ERROR_BUSY, IoOperation::kGeneral, 5},
+      {ERROR_PRIVILEGE_NOT_HELD, IoOperation::kGeneral, 5},
+      {ERROR_DELETE_PENDING, IoOperation::kGeneral, 5},
+      {ERROR_CANNOT_MAKE, IoOperation::kGeneral, 5},
       // Transfers.
       {ERROR_HANDLE_DISK_FULL, IoOperation::kWrite, 101},
       {ERROR_DISK_FULL, IoOperation::kWrite, 101},
@@ -49,7 +53,18 @@ TEST(Win32ErrorMapping, WindowsCodesInTheDosNumbering) {
       // Names.
       {ERROR_INVALID_NAME, IoOperation::kGeneral, 3},
       {ERROR_BAD_NETPATH, IoOperation::kGeneral, 3},
+      {ERROR_BAD_NET_NAME, IoOperation::kGeneral, 3},
+      {ERROR_BAD_PATHNAME, IoOperation::kGeneral, 3},
+      {ERROR_FILENAME_EXCED_RANGE, IoOperation::kGeneral, 3},
+      {ERROR_DIRECTORY, IoOperation::kDirectory, 3},
+      {ERROR_INVALID_DRIVE, IoOperation::kGeneral, 15},
+      // Programs, memory, seeks and the end of a file.
       {ERROR_BAD_EXE_FORMAT, IoOperation::kGeneral, 11},
+      {ERROR_EXE_MACHINE_TYPE_MISMATCH, IoOperation::kGeneral, 11},
+      {ERROR_COMMITMENT_LIMIT, IoOperation::kGeneral, 8},
+      {ERROR_NEGATIVE_SEEK, IoOperation::kGeneral, 156},
+      {ERROR_SEEK_ON_DEVICE, IoOperation::kGeneral, 156},
+      {ERROR_HANDLE_EOF, IoOperation::kGeneral, 100},
       {ERROR_NETNAME_DELETED, IoOperation::kGeneral, 162},
   };
   for (const MappingCase& c : cases) {

@@ -3,6 +3,7 @@
 // program, recording the program's CRC under the integrity polynomial, its size,
 // the size of its overlay file, a masked copy of the CRC, its MD5 digest, and the
 // date and time it was written.
+#include <morvane/crc/crc_calculator.h>
 #include <morvane/strutil/short_text.h>
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace morvane {
 
 // CRC-32C (Castagnoli) in reflected form: a sound polynomial that is not the
 // standard one, so a checksum file cannot be mistaken for a plain CRC-32 listing.
-inline constexpr std::uint32_t kIntegrityPolynomial = 0x82F63B78;
+inline constexpr std::uint32_t kIntegrityPolynomial = CrcCalculator::kCastagnoliPolynomial;
 // Combined by exclusive or with the program's CRC in line 4.
 inline constexpr std::uint32_t kIntegrityMask = 0x4D4F5256;
 

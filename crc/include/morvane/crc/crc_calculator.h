@@ -29,17 +29,14 @@ enum class CrcPath : std::uint8_t {
   kPmull,        // ARM64 PMULL folding
   kCrc32Arm,     // ARM64 crc32/crc32c instructions, for EDB88320 and 82F63B78 only
 };
-inline constexpr CrcPath kAllCrcPaths[] = {
-    CrcPath::kByteTable,  CrcPath::kSlicing,   CrcPath::kClmul,
-    CrcPath::kClmulAvx,   CrcPath::kClmulAvx2, CrcPath::kClmulAvx512,
-    CrcPath::kCrc32Sse42, CrcPath::kPmull,     CrcPath::kCrc32Arm};
 
 class CrcCalculator {
  public:
-  static constexpr std::uint32_t kStandardPolynomial = 0xEDB88320;  // IEEE 802.3, reflected
-  static constexpr std::uint32_t kStartValue = 0xFFFFFFFF;          // running value before data
-  static constexpr std::uint32_t kFailureValue = 0xFFFFFFFF;        // FileCrc: cannot open
-  static constexpr std::size_t kBufferSize = 10240;                 // one block of FileCrc
+  static constexpr std::uint32_t kStandardPolynomial = 0xEDB88320;    // IEEE 802.3, reflected
+  static constexpr std::uint32_t kCastagnoliPolynomial = 0x82F63B78;  // CRC-32C, reflected
+  static constexpr std::uint32_t kStartValue = 0xFFFFFFFF;            // running value before data
+  static constexpr std::uint32_t kFailureValue = 0xFFFFFFFF;          // FileCrc: cannot open
+  static constexpr std::size_t kBufferSize = 10240;                   // one block of FileCrc
 
   // polynomial: reflected (bit 0 is the coefficient of x^31); 0 selects the
   // standard one.
@@ -100,6 +97,8 @@ class CrcCalculator {
   bool last_read_complete_ = false;
 };
 
+// Every path, in the order the choice tries them (the fastest first).
+std::span<const CrcPath> AllCrcPaths();
 std::string_view CrcPathName(CrcPath path);
 bool CrcPathAvailable(CrcPath path);  // built in and supported by this CPU
 // Whether the path computes CRCs of this polynomial itself; a dedicated
