@@ -15,6 +15,7 @@
 #include <isa-l/crc.h>
 #include <libdeflate.h>
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 #include <zlib.h>
 
 #include <algorithm>

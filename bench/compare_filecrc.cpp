@@ -4,6 +4,7 @@
 // read loop to show what each path costs when it is fed 10240-byte blocks
 // straight from the kernel. Built by bench/compare.
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 #include <morvane/support/platform/system.h>
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // FileCrc on a file in the page cache beside the same reads without the CRC.
 #include <benchmark/benchmark.h>
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 

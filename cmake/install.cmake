@@ -2,8 +2,9 @@
 # (those install through morvane_export): the CMake package, morvane.pc, the
 # manual page and the documents, and the Debian packages' settings.
 #
-# Components: "tool" holds the program, its manual page and documents; "dev"
-# the archives, headers, CMake package and morvane.pc.
+# Components: "tool" holds the program, its manual page and documents (and, in
+# a BUILD_SHARED_LIBS build, the shared libraries it needs); "dev" the archives
+# (or the shared libraries' links), headers, CMake package and morvane.pc.
 include(CMakePackageConfigHelpers)
 
 set(morvane_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/morvane)
@@ -17,8 +18,9 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/morvaneConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/morvaneConfig.cmake ${PROJECT_BINARY_DIR}/morvaneConfigVersion.cmake
         DESTINATION ${morvane_cmake_dir} COMPONENT dev)
 
-# morvane.pc lists the archives for a plain linker command: each one before
-# the archives it uses, found by walking the libraries' links.
+# morvane.pc lists the libraries for a plain linker command (archives, or shared
+# libraries in a BUILD_SHARED_LIBS build): each one before the libraries it
+# uses, found by walking the libraries' links.
 get_property(morvane_libraries GLOBAL PROPERTY morvane_exported_libraries)
 set(morvane_link_order "")
 function(morvane_visit target)
@@ -108,6 +110,9 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
 endif()
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()  # a parent project that installs morvane with its own files packages them itself
+endif()
+if(BUILD_SHARED_LIBS)
+  return()  # the packages ship the static archives: scripts/package builds them so
 endif()
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR "the Morvane developers")

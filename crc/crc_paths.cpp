@@ -2,6 +2,7 @@
 // it: the first row, in the table's order, that this build has, the CPU runs
 // and the polynomial is served by.
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 #include <morvane/support/platform/keyed_table.h>
 
 #include <algorithm>

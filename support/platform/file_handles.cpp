@@ -1,13 +1,16 @@
-// The ownership of the binary file, a saved directory and a mapped file, the
-// same on every host: each releases what it holds when it goes out of scope
-// (the saved directory also becomes current again), and a move hands it over.
+// The ownership of the binary file, a saved directory, a mapped file and an
+// opened terminal, the same on every host: each releases what it holds when it
+// goes out of scope (the saved directory also becomes current again), and a
+// move hands it over.
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/terminal_device.h>
 
 #include <utility>
 
 #include "host_file.h"
+#include "terminal_host.h"
 
 namespace morvane {
 
@@ -56,6 +59,25 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     view = std::exchange(other.view, nullptr);
   }
   return *this;
+}
+
+// The terminal held before is closed when the opened terminal is replaced.
+OpenedTerminal::~OpenedTerminal() {
+  ReleaseTerminal(handle_);
+}
+
+OpenedTerminal& OpenedTerminal::operator=(OpenedTerminal&& other) noexcept {
+  if (this != &other) {
+    ReleaseTerminal(handle_);
+    handle_ = other.Release();
+  }
+  return *this;
+}
+
+TerminalHandle OpenedTerminal::Release() {
+  const TerminalHandle released = handle_;
+  handle_ = TerminalHandle{};
+  return released;
 }
 
 }  // namespace morvane

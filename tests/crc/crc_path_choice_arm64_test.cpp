@@ -3,6 +3,7 @@
 // and the Windows suite leaves the file out.
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 #include <morvane/support/platform/system_calls.h>
 
 #if defined(__aarch64__)

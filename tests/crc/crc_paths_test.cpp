@@ -3,6 +3,7 @@
 // paths treat differently (every short length at every alignment: slow/).
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 
 #include <cstdint>
 #include <random>

@@ -2,6 +2,7 @@
 // bit by bit: random polynomials, start values, lengths (up to some ten
 // kilobytes), alignments and splits into pieces.
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/mapping.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/system_calls.h>
@@ -12,12 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <utility>
 
+#include "../mapping_host.h"
 #include "locked_open.h"
 
 namespace morvane {
@@ -62,11 +60,6 @@ void PageIn(const std::uint8_t* bytes, std::size_t count) {
 
 }  // namespace
 
-MappedFile::~MappedFile() {
-  if (view != nullptr) sys.munmap(const_cast<std::uint8_t*>(view), static_cast<std::size_t>(size));
-  ReleaseDescriptor(descriptor);  // also releases the lock
-}
-
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
   const std::optional<std::string> path = HostPathFromName(name);
@@ -80,27 +73,15 @@ bool OpenMappedFile(std::string_view name, MappedFile& file) {
   return true;
 }
 
-bool MapWholeFile(MappedFile& file) {
-  if (file.descriptor < 0 || file.view != nullptr || file.size == 0 ||
-      file.size > std::numeric_limits<std::size_t>::max()) {
-    return false;
-  }
-  const auto length = static_cast<std::size_t>(file.size);
-  void* view = sys.mmap(nullptr, length, PROT_READ, MAP_SHARED, file.descriptor, 0);
-  if (view == MAP_FAILED) return false;
+const std::uint8_t* MapHostView(int descriptor, std::size_t length) {
+  void* view = sys.mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, 0);
+  if (view == MAP_FAILED) return nullptr;
   sys.madvise(view, length, MADV_SEQUENTIAL);
-  file.view = static_cast<const std::uint8_t*>(view);
-  return true;
+  return static_cast<const std::uint8_t*>(view);
 }
 
-void UnmapWholeFile(MappedFile& file) {
-  if (file.view == nullptr) return;
-  sys.munmap(const_cast<std::uint8_t*>(file.view), static_cast<std::size_t>(file.size));
-  file.view = nullptr;
-}
-
-void CloseMappedFile(MappedFile& file) {
-  MappedFile released(std::move(file));  // its end unmaps and closes
+void UnmapHostView(const std::uint8_t* view, std::size_t length) {
+  sys.munmap(const_cast<std::uint8_t*>(view), length);
 }
 
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {

@@ -1,10 +1,8 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <morvane/support/platform/cp437.h>
-#include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
-#include <morvane/support/platform/process.h>
 #include <morvane/support/platform/system.h>
 #include <morvane/support/platform/system_calls.h>
 #include <signal.h>
@@ -21,12 +19,10 @@
 #include <string>
 
 #include "../host_file.h"
+#include "process_host.h"
 
 namespace morvane {
 namespace {
-
-int last_exit_code = 0;
-ChildProcessHooks child_hooks;
 
 bool HasSeparator(std::string_view name) {
   return name.find_first_of("\\/") != std::string_view::npos;
@@ -155,47 +151,40 @@ bool HostEntryExists(std::string_view name) {
   return host && !host->empty() && sys.lstat(host->c_str(), &info) == 0;
 }
 
-bool StartProgramAndWait(std::string_view program, const std::vector<std::string>& arguments) {
-  std::string host_program;
-  const bool search_path = !HasSeparator(program);
-  if (search_path) {
-    host_program = Cp437NameToUtf8(program);
+HostCommand HostProgramCommand(std::string_view program,
+                               const std::vector<std::string>& arguments) {
+  HostCommand command;
+  command.search_path = !HasSeparator(program);
+  if (command.search_path) {
+    command.program = Cp437NameToUtf8(program);
   } else if (std::optional<std::string> host = HostPathFromName(program)) {
-    host_program = *host;
+    command.program = *host;
   } else {  // a drive that is not ready
-    last_exit_code = -1;
-    SetSearchStatus(kIoPathNotFound);
-    return false;
+    command.refusal = kIoPathNotFound;
+    return command;
   }
-  if (host_program.empty()) {
-    last_exit_code = -1;
-    SetSearchStatus(kIoFileNotFound);
-    return false;
-  }
+  if (command.program.empty()) command.refusal = kIoFileNotFound;
+  command.arguments = arguments;
+  return command;
+}
 
-  if (child_hooks.before_start) child_hooks.before_start();
+HostCommand HostInterpreterCommand(std::string_view interpreter, std::string_view command_line) {
+  return HostProgramCommand(interpreter.empty() ? std::string_view("/bin/sh") : interpreter,
+                            {std::string("-c"), std::string(command_line)});
+}
+
+int HostStartAndWait(const HostCommand& command, int& exit_code) {
   const ParentSignals saved = ShieldParent();
   pid_t child = -1;
-  const int error = Spawn(host_program, search_path, arguments, child);
-  last_exit_code = error == 0 ? WaitForExitCode(child) : -1;
+  const int error = Spawn(command.program, command.search_path, command.arguments, child);
+  if (error == 0) exit_code = WaitForExitCode(child);
   RestoreParent(saved);
-  if (child_hooks.after_end) child_hooks.after_end();
+  return error;
+}
 
+std::uint16_t HostStartFailureCode(const HostCommand& command, int error) {
   // A named program tells a missing file from a missing directory, as Windows does.
-  SetSearchStatus(error == 0    ? std::uint16_t{kIoOk}
-                  : search_path ? DosCodeFromErrno(error)
-                                : DosCodeForName(error, host_program));
-  return error == 0;
-}
-
-int LastExitCode() {
-  return last_exit_code;
-}
-
-ChildProcessHooks SetChildProcessHooks(const ChildProcessHooks& hooks) {
-  ChildProcessHooks previous = child_hooks;
-  child_hooks = hooks;
-  return previous;
+  return command.search_path ? DosCodeFromErrno(error) : DosCodeForName(error, command.program);
 }
 
 std::string ProgramSearchPath() {

@@ -1,14 +1,11 @@
 #include <fcntl.h>
-#include <morvane/support/platform/descriptor_io.h>
-#include <morvane/support/platform/names.h>
-#include <morvane/support/platform/replacement.h>
 #include <morvane/support/platform/system_calls.h>
 #include <stdio.h>  // RENAME_NOREPLACE
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <optional>
 
+#include "../replacement_host.h"
 #include "locked_open.h"
 
 namespace morvane {
@@ -22,19 +19,37 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
   return descriptor;
 }
 
-void CloseQuietly(int& descriptor) {
-  if (descriptor >= 0) sys.close(descriptor);
-  descriptor = -1;
-}
-
 // The directory part of a host path, with its separator ("" for the current one).
 std::string DirectoryOf(const std::string& host) {
   const std::size_t slash = host.rfind('/');
   return slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
 }
 
-// Opens and locks the existing file; false when it must not be replaced.
-bool HoldOldFile(ReplacementFile& file, struct stat& old_status) {
+// Makes a rename in the directory last through a crash; the replacement has
+// happened whatever this answers.
+void FlushDirectory(const std::string& target) {
+  const std::string directory = DirectoryOf(target);
+  int descriptor =
+      OpenRetrying(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  if (descriptor < 0) return;
+  sys.fsync(descriptor);
+  CloseReplacementQuietly(descriptor);
+}
+
+bool StillTheHeldFile(const ReplacementFile& file) {
+  struct stat named {};
+  return sys.lstat(file.target.c_str(), &named) == 0 &&
+         static_cast<std::uint64_t>(named.st_dev) == file.held_device &&
+         static_cast<std::uint64_t>(named.st_ino) == file.held_inode;
+}
+
+}  // namespace
+
+const char kHostPathSeparator = '/';
+
+// Opens and locks the existing file exclusively; refused when it is no regular
+// file, its owner's write bit is clear or another program holds a lock on it.
+bool HoldReplacedFile(ReplacementFile& file, OldFileSettings& settings) {
   struct stat named {};
   if (sys.lstat(file.target.c_str(), &named) != 0) return errno == ENOENT;
   if (!S_ISREG(named.st_mode) || (named.st_mode & S_IWUSR) == 0) return false;
@@ -44,17 +59,19 @@ bool HoldOldFile(ReplacementFile& file, struct stat& old_status) {
   if (old.step != LockedOpenStep::kDone) return false;
   file.held = old.descriptor;
   if (old.status.st_dev != named.st_dev || old.status.st_ino != named.st_ino) {
-    CloseQuietly(file.held);
+    CloseReplacementQuietly(file.held);
     return false;
   }
   file.held_device = static_cast<std::uint64_t>(old.status.st_dev);
   file.held_inode = static_cast<std::uint64_t>(old.status.st_ino);
-  old_status = old.status;
+  settings.owner = old.status.st_uid;
+  settings.group = old.status.st_gid;
+  settings.mode = old.status.st_mode & 07777;
   return true;
 }
 
 // Creates the temporary beside the target under a hidden name of its own.
-bool CreateTemporary(ReplacementFile& file) {
+bool CreateReplacementTemporary(ReplacementFile& file) {
   static std::uint64_t counter = 0;
   struct timespec now {};
   sys.clock_gettime(CLOCK_MONOTONIC, &now);
@@ -76,26 +93,26 @@ bool CreateTemporary(ReplacementFile& file) {
   return false;
 }
 
-// Makes a rename in the directory last through a crash; the replacement has
-// happened whatever this answers.
-void FlushDirectory(const std::string& target) {
-  const std::string directory = DirectoryOf(target);
-  int descriptor =
-      OpenRetrying(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY, 0);
-  if (descriptor < 0) return;
-  sys.fsync(descriptor);
-  CloseQuietly(descriptor);
+bool PassOnOldFileSettings(const ReplacementFile& file, const OldFileSettings& settings) {
+  if (file.held < 0) return true;  // a new file gets the usual owner and bits
+  // The owner too, as far as this program may give it; before the bits, as a
+  // change of owner clears the set-user-ID bits.
+  [[maybe_unused]] const int owner_kept = sys.fchown(
+      file.contents, static_cast<uid_t>(settings.owner), static_cast<gid_t>(settings.group));
+  return sys.fchmod(file.contents, static_cast<mode_t>(settings.mode)) == 0;
 }
 
-bool StillTheHeldFile(const ReplacementFile& file) {
-  struct stat named {};
-  return sys.lstat(file.target.c_str(), &named) == 0 &&
-         static_cast<std::uint64_t>(named.st_dev) == file.held_device &&
-         static_cast<std::uint64_t>(named.st_ino) == file.held_inode;
+bool FlushReplacementToDisk(int contents) {
+  return sys.fsync(contents) == 0;
 }
 
-// Puts the temporary in place: over the held file, or where no file is.
-bool PutInPlace(const ReplacementFile& file) {
+bool CloseReplacementContents(int contents) {
+  return sys.close(contents) == 0;  // Linux frees the descriptor even when close fails
+}
+
+// Over the held file while it is still the one named; where no file was, a
+// rename that never replaces.
+bool PutReplacementInPlace(ReplacementFile& file) {
   const char* from = file.temporary.c_str();
   const char* to = file.target.c_str();
   if (file.held >= 0) return StillTheHeldFile(file) && sys.rename(from, to) == 0;
@@ -107,65 +124,17 @@ bool PutInPlace(const ReplacementFile& file) {
   return true;
 }
 
-}  // namespace
-
-ReplacementFile::~ReplacementFile() {
-  AbandonReplacement(*this);
+void SettleReplacement(const ReplacementFile& file) {
+  FlushDirectory(file.target);
 }
 
-bool BeginReplacement(std::string_view name, ReplacementFile& file) {
-  AbandonReplacement(file);
-  const std::optional<std::string> host = HostPathFromName(name);
-  if (!host || host->empty() || host->back() == '/' || host->find('\0') != std::string::npos)
-    return false;
-  file.target = *host;
-  struct stat old_status {};
-  if (!HoldOldFile(file, old_status) || !CreateTemporary(file)) {
-    AbandonReplacement(file);
-    return false;
-  }
-  if (file.held >= 0) {
-    // The owner too, as far as this program may give it; before the bits, as a
-    // change of owner clears the set-user-ID bits.
-    [[maybe_unused]] const int owner_kept =
-        sys.fchown(file.contents, old_status.st_uid, old_status.st_gid);
-    if (sys.fchmod(file.contents, old_status.st_mode & 07777) != 0) {
-      AbandonReplacement(file);
-      return false;
-    }
-  }
-  return true;
+void CloseReplacementQuietly(int& file) {
+  if (file >= 0) sys.close(file);
+  file = -1;
 }
 
-void WriteReplacement(ReplacementFile& file, std::string_view bytes) {
-  if (file.contents < 0 || file.write_error != 0) return;
-  file.write_error = WriteAll(file.contents, bytes.data(), bytes.size());
-}
-
-bool CommitReplacement(ReplacementFile& file) {
-  bool done = file.contents >= 0 && file.write_error == 0 && sys.fsync(file.contents) == 0;
-  // Closing can report a delayed write error; the descriptor is gone either way.
-  if (file.contents >= 0 && sys.close(file.contents) != 0) done = false;
-  file.contents = -1;
-  if (done && PutInPlace(file)) {
-    file.temporary.clear();
-    FlushDirectory(file.target);
-  } else {
-    done = false;
-  }
-  AbandonReplacement(file);
-  return done;
-}
-
-void AbandonReplacement(ReplacementFile& file) {
-  CloseQuietly(file.contents);
-  if (!file.temporary.empty()) sys.unlink(file.temporary.c_str());
-  CloseQuietly(file.held);  // also releases the lock
-  file.target.clear();
-  file.temporary.clear();
-  file.held_device = 0;
-  file.held_inode = 0;
-  file.write_error = 0;
+void RemoveReplacementTemporary(const std::string& temporary) {
+  sys.unlink(temporary.c_str());
 }
 
 }  // namespace morvane

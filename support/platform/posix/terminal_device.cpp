@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "../terminal_host.h"
+
 namespace morvane {
 
 static_assert(sizeof(termios) <= sizeof(SavedTerminalModes::bytes));
@@ -25,13 +27,6 @@ int Descriptor(TerminalHandle handle) {
 }
 TerminalHandle HandleOf(int descriptor) {
   return TerminalHandle{descriptor};
-}
-
-// Closes silently, as a handle's destructor does.
-void Close(TerminalHandle& handle) {
-  int descriptor = Descriptor(handle);
-  ReleaseDescriptor(descriptor);
-  handle = TerminalHandle{};
 }
 
 OpenedTerminal Open(const char* path, int flags) {
@@ -158,22 +153,10 @@ TerminalHandle StandardOutputDevice() {
   return HandleOf(kStandardOutput);
 }
 
-OpenedTerminal::~OpenedTerminal() {
-  Close(handle_);
-}
-
-OpenedTerminal& OpenedTerminal::operator=(OpenedTerminal&& other) noexcept {
-  if (this != &other) {
-    Close(handle_);
-    handle_ = other.Release();
-  }
-  return *this;
-}
-
-TerminalHandle OpenedTerminal::Release() {
-  const TerminalHandle released = handle_;
-  handle_ = TerminalHandle{};
-  return released;
+void ReleaseTerminal(TerminalHandle& handle) {
+  int descriptor = Descriptor(handle);
+  ReleaseDescriptor(descriptor);
+  handle = TerminalHandle{};
 }
 
 OpenedTerminal OpenControllingTerminal(TerminalAccess access) {

@@ -1,5 +1,6 @@
 #include "../end_host.h"
 
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/end.h>
 
 #include <cstdlib>
@@ -48,14 +49,7 @@ void InstallProcessorFaultEnd() {
 }
 
 void HostWriteStandardOutput(const char* bytes, std::size_t count) {
-  const HANDLE output = win32.GetStdHandle(STD_OUTPUT_HANDLE);
-  while (count > 0) {
-    DWORD written = 0;
-    const DWORD wanted = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
-    if (!win32.WriteFile(output, bytes, wanted, &written, nullptr) || written == 0) return;
-    bytes += written;
-    count -= written;
-  }
+  WriteAll(HandleToInt(win32.GetStdHandle(STD_OUTPUT_HANDLE)), bytes, count);
 }
 
 int HostExitStatus(std::uint16_t code) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <string>
 #include <system_error>
 
+#include "../mapping_host.h"
 #include "host_names.h"
 #include "win32_calls.h"
 
@@ -45,11 +45,6 @@ LONG CALLBACK OnInPageError(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
-MappedFile::~MappedFile() {
-  if (view != nullptr) win32.UnmapViewOfFile(view);
-  if (descriptor != -1) win32.CloseHandle(IntToHandle(descriptor));
-}
-
 bool OpenMappedFile(std::string_view name, MappedFile& file) {
   file = MappedFile{};
   const std::wstring path = WidePathFromName(name);
@@ -70,32 +65,17 @@ bool OpenMappedFile(std::string_view name, MappedFile& file) {
   return true;
 }
 
-bool MapWholeFile(MappedFile& file) {
-  if (file.descriptor == -1 || file.view != nullptr || file.size == 0 ||
-      file.size > std::numeric_limits<std::size_t>::max()) {
-    return false;
-  }
+const std::uint8_t* MapHostView(int descriptor, std::size_t length) {
   const HANDLE mapping =
-      win32.CreateFileMappingW(IntToHandle(file.descriptor), nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping == nullptr) return false;
-  void* view = win32.MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(file.size));
+      win32.CreateFileMappingW(IntToHandle(descriptor), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return nullptr;
+  void* view = win32.MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(length));
   win32.CloseHandle(mapping);  // the view keeps the mapping alive
-  if (view == nullptr) return false;
-  file.view = static_cast<const std::uint8_t*>(view);
-  return true;
+  return static_cast<const std::uint8_t*>(view);
 }
 
-void UnmapWholeFile(MappedFile& file) {
-  if (file.view == nullptr) return;
-  win32.UnmapViewOfFile(file.view);
-  file.view = nullptr;
-}
-
-void CloseMappedFile(MappedFile& file) {
-  UnmapWholeFile(file);
-  if (file.descriptor != -1) win32.CloseHandle(IntToHandle(file.descriptor));
-  file.descriptor = -1;
-  file.size = 0;
+void UnmapHostView(const std::uint8_t* view, std::size_t) {
+  win32.UnmapViewOfFile(view);
 }
 
 void ReadMappedView(MappedFile& file, MappedPieceReader reader, void* context) {

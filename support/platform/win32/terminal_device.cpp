@@ -1,9 +1,11 @@
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/terminal_device.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "../terminal_host.h"
 #include "wide_text.h"
 #include "win32_calls.h"
 
@@ -351,22 +353,9 @@ TerminalHandle StandardOutputDevice() {
   return HandleOf(win32.GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-OpenedTerminal::~OpenedTerminal() {
-  if (handle_.valid()) win32.CloseHandle(Win32Handle(handle_));
-}
-
-OpenedTerminal& OpenedTerminal::operator=(OpenedTerminal&& other) noexcept {
-  if (this != &other) {
-    if (handle_.valid()) win32.CloseHandle(Win32Handle(handle_));
-    handle_ = other.Release();
-  }
-  return *this;
-}
-
-TerminalHandle OpenedTerminal::Release() {
-  const TerminalHandle handle = handle_;
-  handle_ = TerminalHandle{};
-  return handle;
+void ReleaseTerminal(TerminalHandle& handle) {
+  if (handle.valid()) win32.CloseHandle(Win32Handle(handle));
+  handle = TerminalHandle{};
 }
 
 OpenedTerminal OpenControllingTerminal(TerminalAccess access) {
@@ -418,14 +407,7 @@ void UnlockTerminal(TerminalHandle) {}
 bool WriteToDevice(TerminalHandle device, std::string_view bytes) {
   const HANDLE handle = Win32Handle(device);
   if (IsConsole(handle) && !IsConsoleInput(handle)) return WriteToConsole(handle, bytes);
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    if (!win32.WriteFile(handle, bytes.data(), wanted, &written, nullptr) || written == 0)
-      return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
+  return WriteAll(HandleToInt(handle), bytes.data(), bytes.size()) == 0;
 }
 
 bool TerminalInputWaiting(TerminalHandle terminal) {

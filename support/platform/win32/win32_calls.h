@@ -22,8 +22,9 @@
 #undef SetFileAttributes
 #undef RemoveDirectory
 
+#include <morvane/support/platform/scoped_call.h>
+
 #include <cstdint>
-#include <type_traits>
 
 namespace morvane {
 
@@ -128,22 +129,7 @@ void ResetWin32Calls();
 //     return FALSE;
 //   });
 template <auto Entry>
-class ScopedWin32Call {
- public:
-  using Function = std::remove_reference_t<decltype(win32.*Entry)>;
-  explicit ScopedWin32Call(Function replacement) : previous_(win32.*Entry) {
-    win32.*Entry = replacement;
-  }
-  ~ScopedWin32Call() { win32.*Entry = previous_; }
-  ScopedWin32Call(const ScopedWin32Call&) = delete;
-  ScopedWin32Call& operator=(const ScopedWin32Call&) = delete;
-
-  // The entry that was in place before, for a replacement that passes calls on.
-  Function previous() const { return previous_; }
-
- private:
-  Function previous_;
-};
+using ScopedWin32Call = ScopedTableEntry<win32, Entry>;
 
 // A handle kept in the platform's `int` handle fields: Windows guarantees that
 // kernel handles fit in 32 bits (sign-extended), so INVALID_HANDLE_VALUE is -1.

@@ -125,6 +125,35 @@ TEST_F(Win32FileTest, FailedReadsSetTheirCodes) {
   CloseFile(file);
 }
 
+// A write that fails without a reason, or takes nothing, is never a success:
+// both are the write fault (29, a critical error: 160).
+TEST_F(Win32FileTest, AWriteThatTakesNothingIsAWriteFault) {
+  using Write = ScopedWin32Call<&Win32Calls::WriteFile>::Function;
+  const Write writes[] = {
+      +[](HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) -> BOOL {
+        ::SetLastError(ERROR_SUCCESS);
+        return FALSE;
+      },
+      +[](HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) -> BOOL {
+        *written = 0;
+        return TRUE;
+      },
+  };
+  for (const Write write : writes) {
+    BinaryFile file;
+    AssignFile(file, dir_.File("fault.bin"));
+    RewriteFile(file);
+    ASSERT_EQ(IoResult(), 0);
+    {
+      ScopedWin32Call<&Win32Calls::WriteFile> failing(write);
+      EXPECT_EQ(BlockWrite(file, "data", 4), 0u);
+    }
+    EXPECT_EQ(IoResult(), 160);
+    CloseFile(file);
+    IoResult();
+  }
+}
+
 TEST_F(Win32FileTest, TextFilesEndLinesWithCrLf) {
   TextFile text;
   AssignText(text, dir_.File("lines.txt"));

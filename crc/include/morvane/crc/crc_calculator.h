@@ -17,7 +17,7 @@ struct CrcEngine;
 
 // The ways the engine can compute a CRC; all give the same value for every
 // input. A calculator takes its path when it is built: the active one (the
-// fastest the CPU supports for its polynomial, unless ForceCrcPath chose one).
+// fastest the CPU supports for its polynomial, unless a test or benchmark forced one).
 enum class CrcPath : std::uint8_t {
   kByteTable,    // one table lookup per byte
   kSlicing,      // portable: sliced tables over four streams at once
@@ -106,15 +106,5 @@ bool CrcPathAvailable(CrcPath path);  // built in and supported by this CPU
 bool CrcPathServes(CrcPath path, std::uint32_t polynomial);
 CrcPath BestCrcPath();  // the fastest general path: the starting point of the choice
 CrcPath ActiveCrcPath();
-// Test and benchmark hook: every calculator built from now on uses path (a
-// dedicated path only for its own polynomials; the others take the fastest
-// general path). Returns false, changing nothing, when the path is not
-// available here.
-bool ForceCrcPath(CrcPath path);
-// Back to the fastest path for each polynomial.
-void ResetCrcPath();
-// Test hook: reads the CPU's features again (ARM64: through the platform's
-// getauxval entry) and resets the path.
-void RedetectCrcPaths();
 
 }  // namespace morvane

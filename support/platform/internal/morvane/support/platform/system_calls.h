@@ -9,10 +9,11 @@
 // the previous entry back when it goes out of scope. Each default behaves
 // exactly like the system function of the same name.
 //
-// This is the POSIX table; it is the platform layer's own vocabulary and is not
-// included by any other public header.
+// This is the POSIX table; it is the platform layer's own vocabulary, never
+// installed: morvane's own sources and tests reach it through the build tree.
 #include <dirent.h>
 #include <malloc.h>
+#include <morvane/support/platform/scoped_call.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -24,7 +25,6 @@
 #include <time.h>
 
 #include <cstddef>
-#include <type_traits>
 
 namespace morvane {
 
@@ -126,21 +126,6 @@ void ResetSystemCalls();
 //     return -1;
 //   });
 template <auto Entry>
-class ScopedSystemCall {
- public:
-  using Function = std::remove_reference_t<decltype(sys.*Entry)>;
-  explicit ScopedSystemCall(Function replacement) : previous_(sys.*Entry) {
-    sys.*Entry = replacement;
-  }
-  ~ScopedSystemCall() { sys.*Entry = previous_; }
-  ScopedSystemCall(const ScopedSystemCall&) = delete;
-  ScopedSystemCall& operator=(const ScopedSystemCall&) = delete;
-
-  // The entry that was in place before, for a replacement that passes calls on.
-  Function previous() const { return previous_; }
-
- private:
-  Function previous_;
-};
+using ScopedSystemCall = ScopedTableEntry<sys, Entry>;
 
 }  // namespace morvane
