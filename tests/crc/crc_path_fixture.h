@@ -4,6 +4,7 @@
 // the path under test (skipping a path this build or CPU lacks).
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
+#include <morvane/crc/crc_path_hooks.h>
 
 #include <cstdint>
 #include <random>
