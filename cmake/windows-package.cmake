@@ -4,6 +4,7 @@
 find_program(MORVANE_GROFF groff)
 if(MORVANE_GROFF)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/morvane.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
     COMMAND sh -c "\"$0\" -man -Tascii -P-cbou \"$1\" | sed 's/$/\\r/' > \"$2\""
             ${MORVANE_GROFF} ${PROJECT_SOURCE_DIR}/doc/morvane.1 ${PROJECT_BINARY_DIR}/doc/morvane.txt
     DEPENDS ${PROJECT_SOURCE_DIR}/doc/morvane.1 VERBATIM)

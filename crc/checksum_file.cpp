@@ -40,10 +40,8 @@ bool FindEntrySize(const ShortText& name, std::int64_t& size) {
   return found;
 }
 
-// The program's size: the low 32 bits read as a signed number, or -1.
-std::string ProgramSizeLine(const ShortText& program) {
-  std::int64_t size = 0;
-  if (!FindEntrySize(program, size)) return "-1";
+// The program's size: the low 32 bits read as a signed number.
+std::string ProgramSizeLine(std::int64_t size) {
   const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
   char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, low);
@@ -81,6 +79,22 @@ void WriteChecksumFile(ShortText name) {
   // A turning mark that could not be shown must not keep the record from
   // being written.
   IoResult();
+  // A program that cannot be opened gets the record that says so (the failure
+  // value, the digest of nothing). One that was opened gets a record only when
+  // it was read whole, its entry found and its digest made: a read that broke
+  // off, a size of another file or the digest of nothing beside a real CRC
+  // would describe other bytes.
+  const bool read_whole = calculator.LastReadComplete();
+  if (!read_whole && crc != CrcCalculator::kFailureValue) return;
+  std::int64_t program_size = 0;
+  const bool size_found = FindEntrySize(program, program_size);
+  if (read_whole && !size_found) return;
+  const std::string overlay_line = OverlaySizeLine(overlay);
+  const Md5Digest digest = Md5OfFile(program);
+  // The digest of nothing goes with the failure value and with an empty
+  // program only: either pass may fail alone.
+  const bool digest_of_nothing = Md5Match(digest, Md5OfText({}));
+  if (read_whole ? program_size != 0 && digest_of_nothing : !digest_of_nothing) return;
 
   std::string record;
   const auto add_line = [&record](std::string_view line) {
@@ -88,11 +102,11 @@ void WriteChecksumFile(ShortText name) {
     record += "\r\n";
   };
   add_line(DollarHexText(crc));
-  add_line(ProgramSizeLine(program));
-  add_line(OverlaySizeLine(overlay));
+  add_line(size_found ? ProgramSizeLine(program_size) : "-1");
+  add_line(overlay_line);
   add_line(DollarHexText(crc ^ kIntegrityMask));
   record += "MD5 Checksum = ";
-  add_line(Md5Text(Md5OfFile(program)));
+  add_line(Md5Text(digest));
   if (StateOfNamedFile(program) != program_before) return;
   add_line(kRule);
   // Built in pieces: a long name must not cut the line at 255 characters.

@@ -36,8 +36,7 @@ CrcPath CrcCalculator::Path() const {
 
 std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
   last_read_complete_ = false;
-  const std::uint8_t saved_mode = FileOpenMode();
-  SetFileOpenMode(kOpenReadShareRead);
+  const ScopedFileOpenMode mode(kOpenReadShareRead);
 
   std::uint32_t result = kFailureValue;
   BinaryFile file;
@@ -69,7 +68,6 @@ std::uint32_t CrcCalculator::FileCrc(const ShortText& file_name) {
     ConsoleWrite(" \b");  // erases the mark, the cursor stays
     IoResult();
   }
-  SetFileOpenMode(saved_mode);
   return result;
 }
 

@@ -47,21 +47,19 @@ bool DirectoryExists(ShortText& directory) {
 }
 
 bool OpenForReading(BinaryFile& file, const ShortText& name) {
-  const std::uint8_t remembered_mode = FileOpenMode();
   IoResult();
-  SetFileOpenMode(kOpenReadShareRead);
+  ScopedFileOpenMode mode(kOpenReadShareRead);
   AssignFile(file, name.view());
   bool open = IoResult() == kIoOk;
   if (open) {
     ResetFile(file);
     open = IoResult() == kIoOk;
     if (!open) {
-      SetFileOpenMode(kOpenReadShareAll);
+      SetFileOpenMode(kOpenReadShareAll);  // the scope still restores the one before
       ResetFile(file);
       open = IoResult() == kIoOk;
     }
   }
-  SetFileOpenMode(remembered_mode);
   IoResult();
   return open;
 }
@@ -106,7 +104,9 @@ bool FilesEqual(const ShortText& first, const ShortText& second) {
   const bool result = equal && EndOfFile(a) && EndOfFile(b);
   CloseFile(a);
   CloseFile(b);
-  return result;
+  // The last read may have failed after the data compared equal (the one that
+  // would have met the end): the files were not read whole.
+  return result && !IoErrorPending();
 }
 
 void MakeDirectoryPath(const ShortText& path) {

@@ -22,7 +22,13 @@ bool Run(HostCommand& command) {
   }
   if (child_hooks.before_start) child_hooks.before_start();
   int exit_code = -1;
-  const int error = HostStartAndWait(command, exit_code);
+  int error = 0;
+  try {
+    error = HostStartAndWait(command, exit_code);
+  } catch (...) {  // a failed allocation: the console as it was
+    if (child_hooks.after_end) child_hooks.after_end();
+    throw;
+  }
   last_exit_code = error == 0 ? exit_code : -1;
   if (child_hooks.after_end) child_hooks.after_end();
   SetSearchStatus(error == 0 ? std::uint16_t{kIoOk} : HostStartFailureCode(command, error));

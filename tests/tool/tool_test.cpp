@@ -147,8 +147,8 @@ TEST_F(ToolTest, NoReadPermission) {
   }
   // Root reads anything: run the tool as an unprivileged user instead.
   if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
-  chmod(dir.path().c_str(), 0755);
-  chown(digits.c_str(), 65534, 65534);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chown(digits.c_str(), 65534, 65534), 0);
   for (std::string path = dir.path(); path.size() > 1; path = path.substr(0, path.rfind('/'))) {
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH))

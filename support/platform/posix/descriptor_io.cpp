@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/system_calls.h>
 
@@ -27,6 +28,14 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count, std::size_t& 
 int WriteAll(int descriptor, const void* bytes, std::size_t count) {
   std::size_t written = 0;
   return WriteAll(descriptor, bytes, count, written);
+}
+
+int OpenRetrying(const char* host_path, int flags, unsigned mode) {
+  int descriptor;
+  do {
+    descriptor = sys.open(host_path, flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
 }
 
 void ReleaseDescriptor(int& descriptor) {

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <morvane/support/platform/attributes.h>
 #include <morvane/support/platform/cp437.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/dir_search.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
@@ -116,8 +117,8 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     return;
   }
   const bool wildcard = HasWildcard(name);
-  const int directory = sys.open(host_directory->c_str(),
-                                 (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC, 0);
+  const int directory =
+      OpenRetrying(host_directory->c_str(), (wildcard ? O_RDONLY : O_PATH) | O_DIRECTORY);
   if (directory < 0) {
     SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     return;
@@ -142,17 +143,26 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
     }
     return;
   }
+  // The state is made before the stream exists: a failed allocation must not
+  // leave the directory open.
+  std::unique_ptr<SearchState> state;
+  try {
+    state = std::make_unique<SearchState>();
+    state->pattern = std::string(name);
+  } catch (...) {
+    sys.close(directory);
+    throw;
+  }
   DIR* stream = sys.fdopendir(directory);
   if (stream == nullptr) {
     SetSearchStatus(DosCodeFromErrno(errno, IoOperation::kDirectory));
     sys.close(directory);
     return;
   }
-  search.state = std::make_unique<SearchState>();
-  search.state->stream = stream;
-  search.state->pattern = std::string(name);
-  search.state->mask = mask;
-  search.state->at_root = IsRootDirectory(directory);
+  state->stream = stream;
+  state->mask = mask;
+  state->at_root = IsRootDirectory(directory);
+  search.state = std::move(state);
   Advance(search);
 }
 

@@ -1,6 +1,7 @@
 #include "locked_open.h"
 
 #include <fcntl.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/system_calls.h>
 #include <sys/file.h>
 
@@ -10,10 +11,7 @@ namespace morvane {
 
 LockedOpen OpenAndLock(const char* host_path, int flags, bool exclusive, WantedFiles wanted) {
   LockedOpen result;
-  int descriptor;
-  do {
-    descriptor = sys.open(host_path, flags | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  const int descriptor = OpenRetrying(host_path, flags | O_NOCTTY, 0666);
   if (descriptor < 0) {
     result.error = errno;
     return result;

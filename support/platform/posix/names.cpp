@@ -130,9 +130,9 @@ SavedDirectory::~SavedDirectory() {
 
 SavedDirectory SaveCurrentDirectory() {
   SavedDirectory saved;
-  saved.descriptor = sys.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  saved.descriptor = OpenRetrying(".", O_RDONLY | O_DIRECTORY);
   // A directory that may be entered but not listed can still be held by path.
-  if (saved.descriptor < 0) saved.descriptor = sys.open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+  if (saved.descriptor < 0) saved.descriptor = OpenRetrying(".", O_PATH | O_DIRECTORY);
   return saved;
 }
 

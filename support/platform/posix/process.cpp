@@ -176,7 +176,13 @@ HostCommand HostInterpreterCommand(std::string_view interpreter, std::string_vie
 int HostStartAndWait(const HostCommand& command, int& exit_code) {
   const ParentSignals saved = ShieldParent();
   pid_t child = -1;
-  const int error = Spawn(command.program, command.search_path, command.arguments, child);
+  int error = 0;
+  try {
+    error = Spawn(command.program, command.search_path, command.arguments, child);
+  } catch (...) {  // a failed allocation: the parent's signals as they were
+    RestoreParent(saved);
+    throw;
+  }
   if (error == 0) exit_code = WaitForExitCode(child);
   RestoreParent(saved);
   return error;

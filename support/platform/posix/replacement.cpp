@@ -83,11 +83,12 @@ bool CreateReplacementTemporary(ReplacementFile& file) {
     std::string name = directory;
     name += ".replacement-";
     for (int digit = 0; digit < 16; ++digit, tag >>= 4) name += "0123456789abcdef"[tag & 15];
+    // The record takes the name before the file exists: a failed allocation
+    // after it would leave a temporary nobody removes.
+    file.temporary = name;
     file.contents = OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (file.contents >= 0) {
-      file.temporary = name;
-      return true;
-    }
+    if (file.contents >= 0) return true;
+    file.temporary.clear();
     if (errno != EEXIST) return false;
   }
   return false;

@@ -52,14 +52,18 @@ bool CreateReplacementTemporary(ReplacementFile& file) {
                         reinterpret_cast<std::uintptr_t>(&file);
     std::string name = directory + ".replacement-";
     for (int digit = 0; digit < 16; ++digit, tag >>= 4) name += "0123456789abcdef"[tag & 15];
+    // The record takes the name before the file exists: a failed allocation
+    // after it would leave a temporary nobody removes.
+    file.temporary = name;
     const HANDLE contents = win32.CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr,
                                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (contents != INVALID_HANDLE_VALUE) {
       file.contents = HandleToInt(contents);
-      file.temporary = name;
       return true;
     }
-    if (win32.GetLastError() != ERROR_FILE_EXISTS) return false;
+    const DWORD error = win32.GetLastError();
+    file.temporary.clear();
+    if (error != ERROR_FILE_EXISTS) return false;
   }
   return false;
 }

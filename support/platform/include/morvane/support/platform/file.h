@@ -36,6 +36,21 @@ enum FileOpenModes : std::uint8_t {
 std::uint8_t FileOpenMode();
 void SetFileOpenMode(std::uint8_t mode);
 
+// Sets the file-open mode for its life; the previous one is back when it goes
+// out of scope, also when an exception passes.
+class ScopedFileOpenMode {
+ public:
+  explicit ScopedFileOpenMode(std::uint8_t mode) : previous_(FileOpenMode()) {
+    SetFileOpenMode(mode);
+  }
+  ~ScopedFileOpenMode() { SetFileOpenMode(previous_); }
+  ScopedFileOpenMode(const ScopedFileOpenMode&) = delete;
+  ScopedFileOpenMode& operator=(const ScopedFileOpenMode&) = delete;
+
+ private:
+  std::uint8_t previous_;
+};
+
 struct BinaryFile {
   std::string name;     // CP437, as bound
   int descriptor = -1;  // POSIX: a descriptor; Windows: a handle (they fit 32 bits)

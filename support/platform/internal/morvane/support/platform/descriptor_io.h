@@ -15,6 +15,10 @@ int WriteAll(int descriptor, const void* bytes, std::size_t count);
 // The same, telling also how many bytes were written (all of them on success).
 int WriteAll(int descriptor, const void* bytes, std::size_t count, std::size_t& written);
 
+// POSIX: opens a host path (flags as for open, O_CLOEXEC added), retrying after
+// signals. Returns the descriptor, or -1 with errno.
+int OpenRetrying(const char* host_path, int flags, unsigned mode = 0);
+
 // The release of a handle's destructor: closes the descriptor unless it is -1 or
 // one of the standard descriptors 0 to 2, which the process keeps to its end
 // (Windows: unless -1); sets it to -1. Reports nothing and leaves errno as it was.

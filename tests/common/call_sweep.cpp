@@ -1,0 +1,693 @@
+#include "common/call_sweep.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <morvane/support/platform/end.h>
+#include <morvane/support/platform/file.h>
+#include <morvane/support/platform/io_error.h>
+#include <morvane/support/platform/system_calls.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <tuple>
+#include <type_traits>
+
+#include "common/allocation_failure.h"
+#include "common/temp_dir.h"
+
+namespace morvane::testing {
+
+AllocationFailureHooks allocation_failure_hooks;
+
+namespace {
+
+// Every entry of the table, in its order.
+#define MORVANE_SWEEP_ENTRIES(X)                                                                \
+  X(open)                                                                                       \
+  X(openat)                                                                                     \
+  X(read)                                                                                       \
+  X(write)                                                                                      \
+  X(close)                                                                                      \
+  X(flock) X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2) \
+      X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename)      \
+          X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir)     \
+              X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap) X(madvise)       \
+                  X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)      \
+                      X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop)     \
+                          X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv) X(execvp)       \
+                              X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv)        \
+                                  X(environment) X(uname) X(getauxval) X(clock_gettime)         \
+                                      X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2)          \
+                                          X(getrlimit)
+
+enum EntryIndex : std::uint8_t {
+#define MORVANE_SWEEP_INDEX(name) kEntry_##name,
+  MORVANE_SWEEP_ENTRIES(MORVANE_SWEEP_INDEX)
+#undef MORVANE_SWEEP_INDEX
+      kEntryCount
+};
+
+const char* const kEntryNames[] = {
+#define MORVANE_SWEEP_NAME(name) #name,
+    MORVANE_SWEEP_ENTRIES(MORVANE_SWEEP_NAME)
+#undef MORVANE_SWEEP_NAME
+};
+
+// A new entry must be named here, or the sweep would neither record nor fail it.
+static_assert(sizeof(SystemCalls) == kEntryCount * sizeof(void*),
+              "an entry of the system-call table is missing from the sweep's list");
+
+constexpr int kShortWrite = -1;
+
+// The errors the host gives for an entry, most common first; entries not named
+// here do not fail on a working system (or their failure is not an error, as
+// with isatty) and are only recorded.
+const std::map<std::string, std::vector<int>>& HostErrors() {
+  static const std::map<std::string, std::vector<int>> errors = {
+      {"open", {ENOENT, EACCES, EMFILE, EIO}},
+      {"openat", {ENOENT, EACCES, EMFILE, EIO}},
+      {"read", {EIO}},
+      {"write", {EIO, ENOSPC, kShortWrite}},
+      {"close", {EIO}},
+      {"fsync", {EIO}},
+      {"flock", {EWOULDBLOCK}},
+      {"fstat", {EIO}},
+      {"stat", {EACCES, EIO}},
+      {"lstat", {EACCES, EIO}},
+      {"fstatat", {EACCES, EIO}},
+      {"lseek", {EIO}},
+      {"ftruncate", {EIO}},
+      {"fchmod", {EPERM, EIO}},
+      {"fchown", {EPERM}},
+      {"chmod", {EPERM, EIO}},
+      {"unlink", {EACCES, EIO}},
+      {"unlinkat", {EACCES, EIO}},
+      {"rename", {EIO, EXDEV}},
+      {"renameat2", {EIO, EXDEV}},
+      {"linkat", {EIO}},
+      {"mkdir", {EACCES, ENOSPC}},
+      {"rmdir", {EACCES, EIO}},
+      {"readlink", {EIO}},
+      {"getcwd", {ENOENT}},
+      {"chdir", {EACCES}},
+      {"fchdir", {EACCES}},
+      {"statvfs", {EIO}},
+      {"fdopendir", {ENOMEM}},
+      {"readdir", {EIO}},
+      {"mmap", {ENOMEM}},
+      {"pipe2", {EMFILE}},
+      {"dup2", {EMFILE}},
+      {"tcsetattr", {EIO}},
+      {"tcgetattr", {EIO}},
+      {"fork", {EAGAIN}},
+      {"execv", {ENOENT, EACCES}},
+      {"execvp", {ENOENT, EACCES}},
+  };
+  return errors;
+}
+
+// Entries a signal can interrupt (EINTR), each once at every call index.
+bool Interruptible(int entry) {
+  switch (entry) {
+    case kEntry_open:
+    case kEntry_openat:
+    case kEntry_read:
+    case kEntry_write:
+    case kEntry_flock:
+    case kEntry_poll:
+    case kEntry_waitpid:
+    case kEntry_nanosleep:
+    case kEntry_tcsetattr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One run's plan and what it saw.
+struct RunState {
+  bool armed = false;
+  pid_t pid = 0;
+  std::vector<std::uint8_t> calls;                      // the entries called, in order
+  const std::vector<std::uint8_t>* expected = nullptr;  // the recorded sequence
+  std::size_t fail_at = 0;                              // 1-based; 0: nothing fails
+  int error = 0;
+  std::size_t departed_at = 0;  // first call that differed from the recorded one
+  bool injected = false;
+  int report = -1;  // in a child: each call's entry as one byte on this pipe
+  bool counting_allocations = false;
+};
+
+RunState run;
+thread_local bool arming_thread = false;
+SystemCalls saved_table{};
+
+// The harness's own allocations while a sweep is armed are not the operation's.
+class PausedAllocationFailure {
+ public:
+  PausedAllocationFailure() : was_(Pause(true)) {}
+  ~PausedAllocationFailure() { Pause(was_); }
+  PausedAllocationFailure(const PausedAllocationFailure&) = delete;
+  PausedAllocationFailure& operator=(const PausedAllocationFailure&) = delete;
+
+ private:
+  static bool Pause(bool on) {
+    return allocation_failure_hooks.pause != nullptr && allocation_failure_hooks.pause(on);
+  }
+  bool was_;
+};
+
+void ReportByte(std::uint8_t byte) {
+  if (run.report < 0) return;
+  while (::write(run.report, &byte, 1) < 0 && errno == EINTR) {
+  }
+}
+
+void ReportAll(const void* bytes, std::size_t count) {
+  for (std::size_t done = 0; done < count;) {
+    const ssize_t n = ::write(run.report, static_cast<const char*>(bytes) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// A tag, a 64-bit length or count, the text.
+void ReportFramed(std::uint8_t tag, std::uint64_t length, const std::string& text) {
+  if (run.report < 0) return;
+  ReportByte(tag);
+  ReportAll(&length, sizeof length);
+  ReportAll(text.data(), text.size());
+}
+
+// In a child that ends: how many allocations it made until then.
+void ReportAllocations() {
+  if (!run.counting_allocations || !run.armed || ::getpid() != run.pid) return;
+  run.counting_allocations = false;
+  ReportFramed(0xFC, allocation_failure_hooks.disarm(), "");
+}
+
+// Whether this call fails, and with what (0: it does not).
+int OnCall(int entry) {
+  if (!run.armed || !arming_thread || ::getpid() != run.pid) return 0;
+  {
+    const PausedAllocationFailure paused;
+    run.calls.push_back(static_cast<std::uint8_t>(entry));
+  }
+  ReportByte(static_cast<std::uint8_t>(entry));
+  const std::size_t n = run.calls.size();
+  if (run.expected != nullptr && run.departed_at == 0 && n <= run.fail_at &&
+      (n > run.expected->size() || (*run.expected)[n - 1] != entry))
+    run.departed_at = n;
+  if (n != run.fail_at || run.departed_at != 0) return 0;
+  run.injected = true;
+  return run.error;
+}
+
+template <int Index, auto Entry, typename Function>
+struct Interceptor;
+
+template <int Index, auto Entry, typename R, typename... A>
+struct Interceptor<Index, Entry, R (*)(A...)> {
+  static R Call(A... arguments) {
+    R (*original)(A...) = saved_table.*Entry;
+    const int error = OnCall(Index);
+    if constexpr (Index == kEntry_exit_now || Index == kEntry_exit_process) ReportAllocations();
+    if constexpr (std::is_void_v<R> || std::is_class_v<R> || std::is_unsigned_v<R>) {
+      return original(arguments...);
+    } else {
+      if (error == 0) return original(arguments...);
+      if constexpr (Index == kEntry_write) {
+        if (error == kShortWrite) {
+          auto [descriptor, bytes, count] = std::tuple<A...>(arguments...);
+          return original(descriptor, bytes, count >= 2 ? count / 2 : count);
+        }
+      }
+      if constexpr (Index == kEntry_close) {
+        original(arguments...);  // the descriptor is released even so
+      }
+      if constexpr (Index == kEntry_nanosleep) {
+        auto [duration, remaining] = std::tuple<A...>(arguments...);
+        if (remaining != nullptr) *remaining = *duration;
+      }
+      errno = error;
+      if constexpr (Index == kEntry_mmap) {
+        return MAP_FAILED;
+      } else if constexpr (Index == kEntry_sbrk) {
+        return reinterpret_cast<void*>(-1);
+      } else if constexpr (std::is_pointer_v<R>) {
+        return nullptr;
+      } else {
+        return static_cast<R>(-1);
+      }
+    }
+  }
+};
+
+SystemCalls InterceptingTable() {
+  SystemCalls table{};
+#define MORVANE_SWEEP_INTERCEPT(name)                          \
+  table.name = &Interceptor<kEntry_##name, &SystemCalls::name, \
+                            std::remove_reference_t<decltype(sys.name)>>::Call;
+  MORVANE_SWEEP_ENTRIES(MORVANE_SWEEP_INTERCEPT)
+#undef MORVANE_SWEEP_INTERCEPT
+  return table;
+}
+
+// Puts the intercepting table in place for its life; the entries in place
+// before (the host's, or a test's replacements) are called through.
+class InterceptedTable {
+ public:
+  InterceptedTable() {
+    saved_table = sys;
+    sys = InterceptingTable();
+  }
+  ~InterceptedTable() { sys = saved_table; }
+  InterceptedTable(const InterceptedTable&) = delete;
+  InterceptedTable& operator=(const InterceptedTable&) = delete;
+};
+
+void Arm(const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error, int report) {
+  run = RunState{};
+  run.pid = ::getpid();
+  run.expected = expected;
+  run.fail_at = fail_at;
+  run.error = error;
+  run.report = report;
+  arming_thread = true;
+  run.armed = true;
+}
+
+void Disarm() {
+  run.armed = false;
+  arming_thread = false;
+}
+
+// What only the process sees and an operation must leave as it found it.
+std::string ProcessState() {
+  std::string text;
+  if (DIR* fds = ::opendir("/proc/self/fd")) {
+    std::vector<std::pair<int, std::string>> open;
+    while (const dirent* entry = ::readdir(fds)) {
+      if (entry->d_name[0] == '.') continue;
+      const int descriptor = std::atoi(entry->d_name);
+      if (descriptor == ::dirfd(fds)) continue;
+      char target[512] = {};
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+      std::string name(target, length > 0 ? length : 0);
+      // A pipe is told by its place, not by its number, which each run makes anew.
+      if (name.starts_with("pipe:")) name = "pipe";
+      open.emplace_back(descriptor, name);
+    }
+    ::closedir(fds);
+    std::sort(open.begin(), open.end());
+    for (const auto& [descriptor, target] : open)
+      text += "descriptor " + std::to_string(descriptor) + " " + target + "\n";
+  }
+  char directory[4096] = {};
+  text +=
+      "directory " + std::string(::getcwd(directory, sizeof directory) ? directory : "?") + "\n";
+  text += "file-open mode " + std::to_string(FileOpenMode()) + "\n";
+  sigset_t mask;
+  sigemptyset(&mask);
+  ::sigprocmask(SIG_BLOCK, nullptr, &mask);
+  text += "blocked";
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (sigismember(&mask, signal) == 1) text += " " + std::to_string(signal);
+  text += "\n";
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (signal == SIGKILL || signal == SIGSTOP || ::sigaction(signal, nullptr, &action) != 0)
+      continue;
+    const auto handler = reinterpret_cast<std::uintptr_t>(action.sa_handler);
+    // The C library adds its restorer to every action it installs.
+    const auto flags = static_cast<unsigned>(action.sa_flags) & ~0x04000000u;
+    if (handler == 0 && flags == 0) continue;
+    char line[80];
+    std::snprintf(line, sizeof line, "signal %d handler %#jx flags %#x\n", signal,
+                  static_cast<std::uintmax_t>(handler), flags);
+    text += line;
+  }
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    struct termios settings {};
+    if (!::isatty(descriptor) || ::tcgetattr(descriptor, &settings) != 0) continue;
+    char line[120];
+    std::snprintf(line, sizeof line, "terminal %d %x %x %x %x\n", descriptor, settings.c_iflag,
+                  settings.c_oflag, settings.c_cflag, settings.c_lflag);
+    text += line;
+    for (unsigned char c : settings.c_cc) text += std::to_string(c) + " ";
+    text += "\n";
+  }
+  return text;
+}
+
+void ReadFolder(const std::string& root, const std::string& relative, FolderState& state) {
+  const std::string path = relative.empty() ? root : root + "/" + relative;
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(folder);
+  for (const std::string& name : names) {
+    const std::string child = relative.empty() ? name : relative + "/" + name;
+    const std::string full = root + "/" + child;
+    struct stat status {};
+    if (::lstat(full.c_str(), &status) != 0) continue;
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%04o ", static_cast<unsigned>(status.st_mode & 07777));
+    if (S_ISDIR(status.st_mode)) {
+      state[child] = std::string("folder ") + mode;
+      ReadFolder(root, child, state);
+    } else if (S_ISLNK(status.st_mode)) {
+      char target[4096] = {};
+      const ssize_t length = ::readlink(full.c_str(), target, sizeof target - 1);
+      state[child] = "link " + std::string(target, length > 0 ? length : 0);
+    } else if (S_ISREG(status.st_mode)) {
+      state[child] = std::string("file ") + mode + ReadFile(full);
+    } else {
+      state[child] = std::string("other ") + mode;
+    }
+  }
+}
+
+std::string FolderText(const FolderState& state) {
+  std::string text;
+  for (const auto& [name, what] : state) text += name + ": " + what + "\n";
+  return text;
+}
+
+// How a run failed, for the messages.
+std::string RunName(const SweepCase& sweep_case, std::size_t n, const std::string& entry,
+                    int error) {
+  std::string what = error == kShortWrite ? "a short write"
+                     : error == 0         ? "no failure"
+                                          : std::string(strerrordesc_np(error));
+  return sweep_case.name + ": call " + std::to_string(n) + " (" + entry + ") fails with " + what;
+}
+
+struct Observed {
+  std::string result;
+  std::string process_before;
+  std::string process_after;
+  FolderState folder_before;
+  FolderState folder_after;
+  std::string end_report;  // in a child: the process state at its end
+  std::size_t allocations = 0;
+  RunState calls;
+};
+
+std::string Describe(int status, const std::string& output) {
+  std::string text = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                       : "signal " + std::to_string(WTERMSIG(status));
+  return text + "\n" + output;
+}
+
+// The end handler a child installs before the operation: it reports the
+// process state on the report pipe, then lets the earlier handlers run.
+EndHandler earlier_end_handler = nullptr;
+void ReportEnd() {
+  SetEndHandlerHead(earlier_end_handler);
+  const PausedAllocationFailure paused;
+  const std::string state = ProcessState();
+  ReportFramed(0xFE, state.size(), state);
+}
+
+enum class Injection : std::uint8_t { kCall, kAllocation };
+
+// The fixture's folder, at one path for every run of a sweep (the path may
+// show in what an operation writes).
+class Fixture {
+ public:
+  explicit Fixture(const std::string& base) : path_(base + "/fixture") {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directory(path_);
+  }
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection injection,
+                 const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error) {
+  Observed seen;
+  const Fixture fixture(base);
+  sweep_case.prepare(fixture.path());
+  seen.folder_before = ReadFolderState(fixture.path());
+  seen.process_before = ProcessState();
+  const std::string start = std::filesystem::current_path().string();
+  const bool allocations = injection == Injection::kAllocation;
+  if (!sweep_case.in_child) {
+    InterceptedTable table;
+    Arm(allocations ? nullptr : expected, allocations ? 0 : fail_at, error, -1);
+    if (allocations) allocation_failure_hooks.arm(fail_at);
+    try {
+      seen.result = sweep_case.operation(fixture.path());
+    } catch (const std::bad_alloc&) {
+      seen.result = "bad_alloc";
+    } catch (const std::exception& exception) {
+      seen.result = std::string("exception: ") + exception.what();
+    }
+    if (allocations) seen.allocations = allocation_failure_hooks.disarm();
+    Disarm();
+    seen.calls = run;
+    IoResult();  // the next run starts without a pending code whatever this one left
+  } else {
+    const std::string output = base + "/output";
+    const std::string input = base + "/input";
+    if (FILE* file = std::fopen(input.c_str(), "wb")) {
+      std::fwrite(sweep_case.input.data(), 1, sweep_case.input.size(), file);
+      std::fclose(file);
+    }
+    int report[2];
+    EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::close(in);
+      ::close(out);
+      ::close(report[0]);
+      InterceptedTable table;
+      earlier_end_handler = EndHandlerHead();
+      SetEndHandlerHead(&ReportEnd);
+      Arm(allocations ? nullptr : expected, allocations ? 0 : fail_at, error, report[1]);
+      if (allocations) {
+        run.counting_allocations = true;
+        allocation_failure_hooks.arm(fail_at);
+      }
+      // An exception that escapes takes the way one escaping main takes.
+      const std::string result = sweep_case.operation(fixture.path());
+      ReportAllocations();
+      ReportFramed(0xFD, result.size(), result);
+      ::_exit(100);
+    }
+    ::close(report[1]);
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(report[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The calls, framed reports among them: the state at the end, the count of
+    // allocations, what an operation that returned gave.
+    RunState calls;
+    std::string returned;
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte < kEntryCount) {
+        calls.calls.push_back(byte);
+        const std::size_t n = calls.calls.size();
+        if (expected != nullptr && !allocations && calls.departed_at == 0 && n <= fail_at &&
+            (n > expected->size() || (*expected)[n - 1] != byte))
+          calls.departed_at = n;
+        ++i;
+        continue;
+      }
+      std::uint64_t length = 0;
+      if (i + 9 > bytes.size()) break;
+      std::memcpy(&length, bytes.data() + i + 1, 8);
+      const std::string text = bytes.substr(i + 9, byte == 0xFC ? 0 : length);
+      if (byte == 0xFE) seen.end_report = text;
+      if (byte == 0xFD) returned = "returned " + text + "\n";
+      if (byte == 0xFC) seen.allocations = length;
+      i += 9 + text.size();
+    }
+    calls.injected = !allocations && calls.calls.size() >= fail_at && calls.departed_at == 0;
+    seen.calls = calls;
+    seen.result = Describe(status, returned + ReadFile(output));
+  }
+  seen.process_after = ProcessState();
+  seen.folder_after = ReadFolderState(fixture.path());
+  // A run that left another current directory is reported; the next one starts
+  // where this one did.
+  if (::chdir(start.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << start;
+  return seen;
+}
+
+// The invariants every run must keep, against the undisturbed run.
+void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Observed& seen,
+              const std::string& name) {
+  const bool same_result = seen.result == undisturbed.result;
+  EXPECT_TRUE(same_result ||
+              (sweep_case.documented_failure && sweep_case.documented_failure(seen.result)))
+      << name << ": a result that is neither the undisturbed one nor a documented failure:\n"
+      << seen.result << "\nundisturbed:\n"
+      << undisturbed.result;
+  EXPECT_EQ(seen.process_after, seen.process_before) << name;
+  // A process that ended the same way ends in the same state; one that ended
+  // from inside an operation (a run-time error) ends with it half-way.
+  if (same_result && !undisturbed.end_report.empty()) {
+    EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
+  }
+  const bool folder_kept =
+      seen.folder_after == seen.folder_before || seen.folder_after == undisturbed.folder_after ||
+      (sweep_case.partial_state && sweep_case.partial_state(seen.folder_before, seen.folder_after));
+  EXPECT_TRUE(folder_kept) << name << ": the folder holds\n"
+                           << FolderText(seen.folder_after) << "before:\n"
+                           << FolderText(seen.folder_before) << "undisturbed:\n"
+                           << FolderText(undisturbed.folder_after);
+  // A failure that left the old state must not answer the undisturbed success
+  // (when that success changed the folder).
+  if (sweep_case.reports_failure && same_result && seen.folder_after != undisturbed.folder_after &&
+      undisturbed.folder_after != undisturbed.folder_before)
+    ADD_FAILURE() << name << ": reports the undisturbed result without its effect";
+}
+
+std::vector<std::string> Names(const std::vector<std::uint8_t>& calls) {
+  std::vector<std::string> names;
+  for (std::uint8_t entry : calls) names.push_back(kEntryNames[entry]);
+  return names;
+}
+
+}  // namespace
+
+FolderState ReadFolderState(const std::string& folder) {
+  FolderState state;
+  ReadFolder(folder, "", state);
+  return state;
+}
+
+std::string CallSummary(const std::vector<std::string>& calls) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (const std::string& call : calls) {
+    auto found = std::find_if(counts.begin(), counts.end(),
+                              [&](const auto& count) { return count.first == call; });
+    if (found == counts.end())
+      counts.emplace_back(call, 1);
+    else
+      ++found->second;
+  }
+  std::string text;
+  for (const auto& [call, count] : counts)
+    text += (text.empty() ? "" : " ") + call + (count > 1 ? "*" + std::to_string(count) : "");
+  return text;
+}
+
+SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
+  SweepSummary summary;
+  const TempDir base;
+  const Observed undisturbed = RunOnce(sweep_case, base.path(), Injection::kCall, nullptr, 0, 0);
+  const std::vector<std::uint8_t> recorded = undisturbed.calls.calls;
+  summary.calls = Names(recorded);
+  std::printf("[ sweep    ] %s: %zu calls: %s\n", sweep_case.name.c_str(), recorded.size(),
+              CallSummary(summary.calls).c_str());
+  std::string order;
+  for (const std::string& call : summary.calls) order += " " + call;
+  std::printf("[ sweep    ] in order:%s\n", order.c_str());
+  EXPECT_FALSE(recorded.empty()) << sweep_case.name << ": the operation makes no call";
+  CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
+  // A second undisturbed run must call the same entries, or no run could be compared.
+  const Observed again = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, 0, 0);
+  EXPECT_EQ(Names(again.calls.calls), summary.calls) << sweep_case.name << ": runs differ";
+  EXPECT_EQ(again.result, undisturbed.result) << sweep_case.name << ": runs differ";
+  for (std::size_t n = 1; n <= recorded.size(); ++n) {
+    const std::string entry = kEntryNames[recorded[n - 1]];
+    std::vector<int> errors;
+    if (const auto named = sweep_case.not_failed.find(entry);
+        named != sweep_case.not_failed.end()) {
+      std::printf("[ sweep    ] %s: call %zu (%s) not failed: %s\n", sweep_case.name.c_str(), n,
+                  entry.c_str(), named->second.c_str());
+    } else {
+      const auto host = HostErrors().find(entry);
+      if (host != HostErrors().end())
+        errors.insert(errors.end(), host->second.begin(),
+                      depth == SweepDepth::kFull ? host->second.end() : host->second.begin() + 1);
+      if (Interruptible(recorded[n - 1])) errors.push_back(EINTR);
+    }
+    for (int error : errors) {
+      const std::string name = RunName(sweep_case, n, entry, error);
+      const Observed seen = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, n, error);
+      ++summary.runs;
+      EXPECT_EQ(seen.calls.departed_at, 0u)
+          << name << ": departs at call " << seen.calls.departed_at << "\n"
+          << CallSummary(Names(seen.calls.calls));
+      EXPECT_TRUE(seen.calls.injected) << name << ": the failure was not injected";
+      if (error == EINTR) {
+        EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
+      }
+      CheckRun(sweep_case, undisturbed, seen, name);
+    }
+  }
+  return summary;
+}
+
+SweepSummary SweepAllocations(const SweepCase& sweep_case) {
+  SweepSummary summary;
+  const TempDir base;
+  if (allocation_failure_hooks.arm == nullptr) {
+    ADD_FAILURE() << "the replaced operator new is not linked";
+    return summary;
+  }
+  const Observed undisturbed =
+      RunOnce(sweep_case, base.path(), Injection::kAllocation, nullptr, 0, 0);
+  summary.calls = Names(undisturbed.calls.calls);
+  summary.allocations = undisturbed.allocations;
+  std::printf("[ sweep    ] %s: %zu allocations\n", sweep_case.name.c_str(), summary.allocations);
+  CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
+  EXPECT_GT(undisturbed.allocations, 0u) << sweep_case.name << ": the operation allocates nothing";
+  for (std::size_t n = 1; n <= undisturbed.allocations; ++n) {
+    const std::string name = sweep_case.name + ": allocation " + std::to_string(n) + " fails";
+    const Observed seen = RunOnce(sweep_case, base.path(), Injection::kAllocation, nullptr, n, 0);
+    ++summary.runs;
+    // The failing allocation ends the count in a child (the process ends).
+    if (seen.allocations < n)
+      ADD_FAILURE() << name << ": not injected (" << seen.allocations << " allocations)";
+    CheckRun(sweep_case, undisturbed, seen, name);
+  }
+  return summary;
+}
+
+}  // namespace morvane::testing
