@@ -1,42 +1,16 @@
-// The call sweep over the Win32 table, for the operations whose host code
-// differs from POSIX: opening, reading, writing and replacing files, the
-// mapping, directory search and program start. The quick form fails every call
-// with its entry's first error; the full form (labelled slow) with each error.
+// The quick call sweep over the Win32 table: every call of each operation fails
+// in turn with its entry's first error. The full sweep (slow/) tries every error.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "sweep/sweep_cases.h"
+#include "sweep/win32_sweep_groups.h"
 #include "wide_text.h"
 #include "win32_calls.h"
 
 namespace morvane::testing {
 namespace {
-
-// Windows enters a directory again by its path only: the saved directory is a
-// handle whose path is read back when it is restored.
-std::vector<SweepCase> Win32PlatformCases() {
-  std::vector<SweepCase> cases = PlatformCases();
-  for (SweepCase& sweep_case : cases) {
-    if (sweep_case.name != "ChangeDirectory") continue;
-    sweep_case.not_failed = {
-        {"CreateFileW", "a directory that cannot be held is not saved, so not restored"},
-        {"GetFinalPathNameByHandleW",
-         "a saved directory whose path cannot be read cannot be entered again"},
-        {"SetCurrentDirectoryW#2",
-         "a saved directory that cannot be entered again cannot be "
-         "restored"}};
-  }
-  return cases;
-}
-
-const SweepGroup kWin32SweepGroups[] = {
-    {"CrcMd5AndTheChecksumRecord", &FileCases},
-    {"PlatformFileOperations", &Win32PlatformCases},
-    {"FileHelpers", &HelperCases},
-    {"SearchesAndCommands", &SearchCases},
-};
 
 class QuickSweep : public ::testing::TestWithParam<SweepGroup> {};
 
@@ -45,14 +19,6 @@ TEST_P(QuickSweep, KeepsWhatMustHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, QuickSweep, ::testing::ValuesIn(kWin32SweepGroups), GroupName);
-
-class FullSweep : public ::testing::TestWithParam<SweepGroup> {};
-
-TEST_P(FullSweep, KeepsWhatMustHold) {
-  SweepAll(GetParam().cases(), SweepDepth::kFull);
-}
-
-INSTANTIATE_TEST_SUITE_P(Operations, FullSweep, ::testing::ValuesIn(kWin32SweepGroups), GroupName);
 
 // The harness itself: a sweep that proves nothing, a handle left open and a
 // success without its effect must each fail it.
