@@ -253,18 +253,7 @@ SystemCalls InterceptingTable() {
   return table;
 }
 
-// Puts the intercepting table in place for its life; the entries in place
-// before (the host's, or a test's replacements) are called through.
-class InterceptedTable {
- public:
-  InterceptedTable() {
-    saved_table = sys;
-    sys = InterceptingTable();
-  }
-  ~InterceptedTable() { sys = saved_table; }
-  InterceptedTable(const InterceptedTable&) = delete;
-  InterceptedTable& operator=(const InterceptedTable&) = delete;
-};
+using InterceptedTable = ScopedInterception<sys, saved_table, &InterceptingTable>;
 
 void Arm(const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error, int report) {
   run = RunState{};
@@ -373,12 +362,6 @@ void ReadFolder(const std::string& root, const std::string& relative, FolderStat
   }
 }
 
-std::string FolderText(const FolderState& state) {
-  std::string text;
-  for (const auto& [name, what] : state) text += name + ": " + what + "\n";
-  return text;
-}
-
 // How a run failed, for the messages.
 std::string RunName(const SweepCase& sweep_case, std::size_t n, const std::string& entry,
                     int error) {
@@ -417,30 +400,10 @@ void ReportEnd() {
 
 enum class Injection : std::uint8_t { kCall, kAllocation };
 
-// The fixture's folder, at one path for every run of a sweep (the path may
-// show in what an operation writes).
-class Fixture {
- public:
-  explicit Fixture(const std::string& base) : path_(base + "/fixture") {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directory(path_);
-  }
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Fixture(const Fixture&) = delete;
-  Fixture& operator=(const Fixture&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection injection,
                  const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error) {
   Observed seen;
-  const Fixture fixture(base);
+  const SweepFixture fixture(base);
   sweep_case.prepare(fixture.path());
   seen.folder_before = ReadFolderState(fixture.path());
   seen.process_before = ProcessState();
@@ -544,30 +507,12 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
 // The invariants every run must keep, against the undisturbed run.
 void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Observed& seen,
               const std::string& name) {
-  const bool same_result = seen.result == undisturbed.result;
-  EXPECT_TRUE(same_result ||
-              (sweep_case.documented_failure && sweep_case.documented_failure(seen.result)))
-      << name << ": a result that is neither the undisturbed one nor a documented failure:\n"
-      << seen.result << "\nundisturbed:\n"
-      << undisturbed.result;
-  EXPECT_EQ(seen.process_after, seen.process_before) << name;
+  CheckKept(sweep_case, undisturbed, seen, name);
   // A process that ended the same way ends in the same state; one that ended
   // from inside an operation (a run-time error) ends with it half-way.
-  if (same_result && !undisturbed.end_report.empty()) {
+  if (seen.result == undisturbed.result && !undisturbed.end_report.empty()) {
     EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
   }
-  const bool folder_kept =
-      seen.folder_after == seen.folder_before || seen.folder_after == undisturbed.folder_after ||
-      (sweep_case.partial_state && sweep_case.partial_state(seen.folder_before, seen.folder_after));
-  EXPECT_TRUE(folder_kept) << name << ": the folder holds\n"
-                           << FolderText(seen.folder_after) << "before:\n"
-                           << FolderText(seen.folder_before) << "undisturbed:\n"
-                           << FolderText(undisturbed.folder_after);
-  // A failure that left the old state must not answer the undisturbed success
-  // (when that success changed the folder).
-  if (sweep_case.reports_failure && same_result && seen.folder_after != undisturbed.folder_after &&
-      undisturbed.folder_after != undisturbed.folder_before)
-    ADD_FAILURE() << name << ": reports the undisturbed result without its effect";
 }
 
 std::vector<std::string> Names(const std::vector<std::uint8_t>& calls) {
@@ -599,18 +544,9 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   EXPECT_EQ(Names(again.calls.calls), summary.calls) << sweep_case.name << ": runs differ";
   EXPECT_EQ(again.result, undisturbed.result) << sweep_case.name << ": runs differ";
   const auto errors_at = [&](std::size_t n) {
-    const std::string entry = kEntryNames[recorded[n - 1]];
-    std::vector<int> errors;
-    if (const std::string* reason = NotFailedReason(sweep_case.not_failed, summary.calls, n)) {
-      std::printf("[ sweep    ] %s: call %zu (%s) not failed: %s\n", sweep_case.name.c_str(), n,
-                  entry.c_str(), reason->c_str());
-      return errors;
-    }
-    const auto host = HostErrors().find(entry);
-    if (host != HostErrors().end())
-      errors.insert(errors.end(), host->second.begin(),
-                    depth == SweepDepth::kFull ? host->second.end() : host->second.begin() + 1);
-    if (Interruptible(recorded[n - 1])) errors.push_back(EINTR);
+    std::vector<int> errors = ErrorsAt(sweep_case, summary.calls, n, HostErrors(), depth);
+    if (Interruptible(recorded[n - 1]) && !NotFailedReason(sweep_case.not_failed, summary.calls, n))
+      errors.push_back(EINTR);
     return errors;
   };
   const auto run_at = [&](std::size_t n, int error) {

@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "common/call_sequence.h"
-
 namespace morvane::testing {
 
 // What a folder holds: relative path -> type, permission bits and contents

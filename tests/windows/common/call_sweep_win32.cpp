@@ -25,7 +25,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "common/call_sweep.h"
+#include "common/call_sequence.h"
 #include "common/temp_dir.h"
 #include "wide_text.h"
 #include "win32_calls.h"
@@ -297,18 +297,7 @@ Win32Calls InterceptingTable() {
   return table;
 }
 
-// Puts the intercepting table in place for its life; the entries in place
-// before (the host's, or a test's replacements) are called through.
-class InterceptedTable {
- public:
-  InterceptedTable() {
-    saved_table = win32;
-    win32 = InterceptingTable();
-  }
-  ~InterceptedTable() { win32 = saved_table; }
-  InterceptedTable(const InterceptedTable&) = delete;
-  InterceptedTable& operator=(const InterceptedTable&) = delete;
-};
+using InterceptedTable = ScopedInterception<win32, saved_table, &InterceptingTable>;
 
 std::string CurrentDirectory() {
   wchar_t path[MAX_PATH * 4] = {};
@@ -350,12 +339,6 @@ std::string ReadWhole(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string FolderText(const FolderState& state) {
-  std::string text;
-  for (const auto& [name, what] : state) text += name + ": " + what + "\n";
-  return text;
-}
-
 struct Observed {
   std::string result;
   std::string process_before;
@@ -365,30 +348,10 @@ struct Observed {
   CallSequence calls;
 };
 
-// The fixture's folder, at one path for every run of a sweep.
-class Fixture {
- public:
-  explicit Fixture(const std::string& base) : path_(base + "/fixture") {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-    std::filesystem::create_directory(path_);
-  }
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Fixture(const Fixture&) = delete;
-  Fixture& operator=(const Fixture&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 Observed RunOnce(const SweepCase& sweep_case, const std::string& base,
                  const std::vector<std::uint8_t>* expected, std::size_t fail_at, DWORD error) {
   Observed seen;
-  const Fixture fixture(base);
+  const SweepFixture fixture(base);
   sweep_case.prepare(fixture.path());
   seen.folder_before = ReadFolderState(fixture.path());
   seen.process_before = ProcessState();
@@ -428,28 +391,6 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base,
   return seen;
 }
 
-// The invariants every run must keep, against the undisturbed run.
-void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Observed& seen,
-              const std::string& name) {
-  const bool same_result = seen.result == undisturbed.result;
-  EXPECT_TRUE(same_result ||
-              (sweep_case.documented_failure && sweep_case.documented_failure(seen.result)))
-      << name << ": a result that is neither the undisturbed one nor a documented failure:\n"
-      << seen.result << "\nundisturbed:\n"
-      << undisturbed.result;
-  EXPECT_EQ(seen.process_after, seen.process_before) << name;
-  const bool folder_kept =
-      seen.folder_after == seen.folder_before || seen.folder_after == undisturbed.folder_after ||
-      (sweep_case.partial_state && sweep_case.partial_state(seen.folder_before, seen.folder_after));
-  EXPECT_TRUE(folder_kept) << name << ": the folder holds\n"
-                           << FolderText(seen.folder_after) << "before:\n"
-                           << FolderText(seen.folder_before) << "undisturbed:\n"
-                           << FolderText(undisturbed.folder_after);
-  if (sweep_case.reports_failure && same_result && seen.folder_after != undisturbed.folder_after &&
-      undisturbed.folder_after != undisturbed.folder_before)
-    ADD_FAILURE() << name << ": reports the undisturbed result without its effect";
-}
-
 }  // namespace
 
 // Files by their read-only attribute and contents, folders by name.
@@ -487,30 +428,19 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   summary.calls = EntryNames(recorded, kEntryNames);
   std::printf("[ sweep    ] %s: %zu calls: %s\n", sweep_case.name.c_str(), recorded.size(),
               CallSummary(summary.calls).c_str());
-  CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
+  CheckKept(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
   const Observed again = RunOnce(sweep_case, base.path(), &recorded, 0, 0);
   EXPECT_EQ(EntryNames(again.calls.calls, kEntryNames), summary.calls)
       << sweep_case.name << ": runs differ";
   EXPECT_EQ(again.result, undisturbed.result) << sweep_case.name << ": runs differ";
   const auto errors_at = [&](std::size_t n) {
-    std::vector<DWORD> errors;
-    const std::string entry = kEntryNames[recorded[n - 1]];
-    if (const std::string* reason = NotFailedReason(sweep_case.not_failed, summary.calls, n)) {
-      std::printf("[ sweep    ] %s: call %zu (%s) not failed: %s\n", sweep_case.name.c_str(), n,
-                  entry.c_str(), reason->c_str());
-      return errors;
-    }
-    const auto host = HostErrors().find(entry);
-    if (host != HostErrors().end())
-      errors.insert(errors.end(), host->second.begin(),
-                    depth == SweepDepth::kFull ? host->second.end() : host->second.begin() + 1);
-    return errors;
+    return ErrorsAt(sweep_case, summary.calls, n, HostErrors(), depth);
   };
   const auto run_at = [&](std::size_t n, DWORD error) {
     const std::string name = sweep_case.name + ": call " + std::to_string(n) + " (" +
                              kEntryNames[recorded[n - 1]] + ") fails with " + ErrorName(error);
     const Observed seen = RunOnce(sweep_case, base.path(), &recorded, n, error);
-    CheckRun(sweep_case, undisturbed, seen, name);
+    CheckKept(sweep_case, undisturbed, seen, name);
     return seen.calls;
   };
   summary.runs = FailEachCall(sweep_case.name, recorded, errors_at, run_at);
