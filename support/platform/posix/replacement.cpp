@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/system_calls.h>
 #include <stdio.h>  // RENAME_NOREPLACE
 #include <sys/stat.h>
@@ -11,14 +12,6 @@
 namespace morvane {
 namespace {
 
-int OpenRetrying(const char* path, int flags, mode_t mode) {
-  int descriptor;
-  do {
-    descriptor = sys.open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
-}
-
 // The directory part of a host path, with its separator ("" for the current one).
 std::string DirectoryOf(const std::string& host) {
   const std::size_t slash = host.rfind('/');
@@ -30,7 +23,7 @@ std::string DirectoryOf(const std::string& host) {
 void FlushDirectory(const std::string& target) {
   const std::string directory = DirectoryOf(target);
   int descriptor =
-      OpenRetrying(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY, 0);
+      OpenRetrying(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY);
   if (descriptor < 0) return;
   sys.fsync(descriptor);
   CloseReplacementQuietly(descriptor);
@@ -86,7 +79,7 @@ bool CreateReplacementTemporary(ReplacementFile& file) {
     // The record takes the name before the file exists: a failed allocation
     // after it would leave a temporary nobody removes.
     file.temporary = name;
-    file.contents = OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    file.contents = OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
     if (file.contents >= 0) return true;
     file.temporary.clear();
     if (errno != EEXIST) return false;
