@@ -7,7 +7,10 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/system_calls.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,12 +23,14 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <type_traits>
 
 #include "common/allocation_failure.h"
 #include "common/temp_dir.h"
+#include "common/terminal.h"
 
 namespace morvane::testing {
 
@@ -34,23 +39,24 @@ AllocationFailureHooks allocation_failure_hooks;
 namespace {
 
 // Every entry of the table, in its order.
-#define MORVANE_SWEEP_ENTRIES(X)                                                                \
-  X(open)                                                                                       \
-  X(openat)                                                                                     \
-  X(read)                                                                                       \
-  X(write)                                                                                      \
-  X(close)                                                                                      \
-  X(flock) X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2) \
-      X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename)      \
-          X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir)     \
-              X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap) X(madvise)       \
-                  X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)      \
-                      X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop)     \
-                          X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv) X(execvp)       \
-                              X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv)        \
-                                  X(environment) X(uname) X(getauxval) X(clock_gettime)         \
-                                      X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2)          \
-                                          X(getrlimit)
+#define MORVANE_SWEEP_ENTRIES(X)                                                                   \
+  X(open)                                                                                          \
+  X(openat)                                                                                        \
+  X(read)                                                                                          \
+  X(write)                                                                                         \
+  X(close)                                                                                         \
+  X(flock)                                                                                         \
+  X(fstat)                                                                                         \
+  X(stat)                                                                                          \
+  X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2) X(close_range) X(pipe2)      \
+      X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename) X(renameat2) X(linkat) X(mkdir) \
+          X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir) X(statvfs) X(fdopendir) X(readdir)     \
+              X(closedir) X(mmap) X(munmap) X(madvise) X(posix_fadvise) X(sysconf) X(isatty)       \
+                  X(ioctl) X(tcgetattr) X(tcsetattr) X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll)    \
+                      X(tone_start) X(tone_stop) X(sigaction) X(sigprocmask) X(raise) X(fork)      \
+                          X(execv) X(execvp) X(waitpid) X(exit_now) X(exit_process) X(atexit)      \
+                              X(getenv) X(environment) X(uname) X(getauxval) X(clock_gettime)      \
+                                  X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2) X(getrlimit)
 
 enum EntryIndex : std::uint8_t {
 #define MORVANE_SWEEP_INDEX(name) kEntry_##name,
@@ -266,12 +272,21 @@ SystemCalls InterceptingTable() {
   return table;
 }
 
+// A run does not wait: a sleep returns at once, as if its time had passed (the
+// sweep checks what a run leaves, not how long it took, and a tone's pause in
+// every run would make the sweep slow).
+int NoWait(const timespec*, timespec* remaining) {
+  if (remaining != nullptr) *remaining = timespec{};
+  return 0;
+}
+
 // Puts the intercepting table in place for its life; the entries in place
-// before (the host's, or a test's replacements) are called through.
+// before (the host's, or a test's replacements) are called through, but sleeps.
 class InterceptedTable {
  public:
   InterceptedTable() {
     saved_table = sys;
+    saved_table.nanosleep = &NoWait;
     sys = InterceptingTable();
   }
   ~InterceptedTable() { sys = saved_table; }
@@ -344,12 +359,7 @@ std::string ProcessState() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     struct termios settings {};
     if (!::isatty(descriptor) || ::tcgetattr(descriptor, &settings) != 0) continue;
-    char line[120];
-    std::snprintf(line, sizeof line, "terminal %d %x %x %x %x\n", descriptor, settings.c_iflag,
-                  settings.c_oflag, settings.c_cflag, settings.c_lflag);
-    text += line;
-    for (unsigned char c : settings.c_cc) text += std::to_string(c) + " ";
-    text += "\n";
+    text += "terminal " + std::to_string(descriptor) + "\n" + TerminalSettingsText(settings);
   }
   return text;
 }
@@ -403,6 +413,8 @@ std::string RunName(const SweepCase& sweep_case, std::size_t n, const std::strin
 
 struct Observed {
   std::string result;
+  std::string terminal_before;  // on a pseudo-terminal: its settings, field by field
+  std::string terminal_after;
   std::string process_before;
   std::string process_after;
   FolderState folder_before;
@@ -430,6 +442,100 @@ void ReportEnd() {
 
 enum class Injection : std::uint8_t { kCall, kAllocation };
 
+// A pseudo-terminal for the runs of one sweep: every child makes it its
+// controlling terminal, standard input and output. Before each run it gets its
+// first settings back, an empty input queue and then the case's input; the
+// parent holds both sides, so it reads the settings after the child ended.
+class SweepTerminal {
+ public:
+  SweepTerminal() {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "openpty: " << std::strerror(errno);
+      return;
+    }
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::tcgetattr(slave_, &first_);
+  }
+  ~SweepTerminal() {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+  SweepTerminal(const SweepTerminal&) = delete;
+  SweepTerminal& operator=(const SweepTerminal&) = delete;
+
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+
+  // The input is taken in while the line discipline neither echoes nor
+  // translates nor waits for a line, then the first settings come back: the
+  // queue then holds the bytes as typed, readable whether the program's own
+  // modes are set or not (a line taken in whole), and no echo races the child.
+  void Prepare(const std::string& input) {
+    ::tcsetattr(slave_, TCSANOW, &first_);
+    ::tcflush(slave_, TCIOFLUSH);
+    TakeOutput();
+    if (!input.empty()) {
+      termios taking = first_;
+      taking.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+      taking.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+      ::tcsetattr(slave_, TCSANOW, &taking);
+      for (std::size_t done = 0; done < input.size();) {
+        const ssize_t n = ::write(master_, input.data() + done, input.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+      }
+      // The master's bytes reach the line discipline a moment later.
+      for (int waited_ms = 0;; ++waited_ms) {
+        int queued = 0;
+        if (::ioctl(slave_, FIONREAD, &queued) != 0 ||
+            static_cast<std::size_t>(queued) >= input.size())
+          break;
+        if (waited_ms == 10000) {
+          ADD_FAILURE() << "the terminal's input queue holds " << queued << " of " << input.size()
+                        << " bytes";
+          break;
+        }
+        ::poll(nullptr, 0, 1);
+      }
+      ::tcsetattr(slave_, TCSANOW, &first_);
+    }
+  }
+
+  std::string Settings() const {
+    termios now{};
+    if (::tcgetattr(slave_, &now) != 0) return std::string("unreadable: ") + std::strerror(errno);
+    return TerminalSettingsText(now);
+  }
+
+  // What the child wrote so far.
+  std::string TakeOutput() const {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return bytes;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  termios first_{};
+};
+
+// The case's terminal, when it runs on one.
+std::unique_ptr<SweepTerminal> TerminalFor(const SweepCase& sweep_case) {
+  if (!sweep_case.in_child || !sweep_case.on_terminal) return nullptr;
+  return std::make_unique<SweepTerminal>();
+}
+
 // The fixture's folder, at one path for every run of a sweep (the path may
 // show in what an operation writes).
 class Fixture {
@@ -450,8 +556,9 @@ class Fixture {
   std::string path_;
 };
 
-Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection injection,
-                 const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error) {
+Observed RunOnce(const SweepCase& sweep_case, const std::string& base, SweepTerminal* terminal,
+                 Injection injection, const std::vector<std::uint8_t>* expected,
+                 std::size_t fail_at, int error) {
   Observed seen;
   const Fixture fixture(base);
   sweep_case.prepare(fixture.path());
@@ -481,17 +588,33 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
       std::fwrite(sweep_case.input.data(), 1, sweep_case.input.size(), file);
       std::fclose(file);
     }
+    if (terminal != nullptr) {
+      terminal->Prepare(sweep_case.input);
+      seen.terminal_before = terminal->Settings();
+    }
     int report[2];
     EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+      // A session of its own: no terminal but the sweep's is ever the child's
+      // (never the one the tests were started from).
+      ::setsid();
       const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
+      if (terminal != nullptr) {
+        ::ioctl(terminal->slave(), TIOCSCTTY, 0);
+        ::dup2(terminal->slave(), 0);
+        ::dup2(terminal->slave(), 1);
+        ::close(terminal->master());
+        ::close(terminal->slave());
+        ::setenv("TERM", "xterm", 1);
+      } else {
+        const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::close(in);
+      }
       ::dup2(out, 2);
-      ::close(in);
       ::close(out);
       ::close(report[0]);
       InterceptedTable table;
@@ -509,9 +632,19 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
       ::_exit(100);
     }
     ::close(report[1]);
+    // The reports until the child ends, and what it writes to the terminal
+    // meanwhile (a terminal whose output is not read stops its writer).
     std::string bytes;
+    std::string shown;
     char buffer[4096];
     for (;;) {
+      pollfd ready[2] = {{report[0], POLLIN, 0}, {terminal ? terminal->master() : -1, POLLIN, 0}};
+      if (::poll(ready, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (ready[1].revents & POLLIN) shown += terminal->TakeOutput();
+      if (ready[0].revents == 0) continue;
       const ssize_t n = ::read(report[0], buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
@@ -520,6 +653,10 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
     ::close(report[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (terminal != nullptr) {
+      shown += terminal->TakeOutput();
+      seen.terminal_after = terminal->Settings();
     }
     // The calls, framed reports among them: the state at the end, the count of
     // allocations, what an operation that returned gave.
@@ -547,7 +684,9 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
     }
     calls.injected = !allocations && calls.calls.size() >= fail_at && calls.departed_at == 0;
     seen.calls = calls;
-    seen.result = Describe(status, returned + ReadFile(output));
+    const std::string on_terminal =
+        terminal != nullptr ? "terminal: " + Printable(shown) + "\n" : std::string();
+    seen.result = Describe(status, returned + on_terminal + ReadFile(output));
   }
   seen.process_after = ProcessState();
   seen.folder_after = ReadFolderState(fixture.path());
@@ -558,8 +697,17 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
 }
 
 // The invariants every run must keep, against the undisturbed run.
+// A process's state without its terminals' settings (the last lines).
+std::string WithoutTerminals(const std::string& state) {
+  const std::size_t terminals = state.find("terminal ");
+  return terminals == std::string::npos ? state : state.substr(0, terminals);
+}
+
+// terminal_refused: the run's failing call was the terminal refusing the
+// settings that put it back; it keeps the program's (a reason outside the
+// program: a device that refuses them refuses every try).
 void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Observed& seen,
-              const std::string& name) {
+              const std::string& name, bool terminal_refused = false) {
   const bool same_result = seen.result == undisturbed.result;
   EXPECT_TRUE(same_result ||
               (sweep_case.documented_failure && sweep_case.documented_failure(seen.result)))
@@ -567,10 +715,21 @@ void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Ob
       << seen.result << "\nundisturbed:\n"
       << undisturbed.result;
   EXPECT_EQ(seen.process_after, seen.process_before) << name;
+  if (terminal_refused) {
+    if (seen.terminal_after != seen.terminal_before)
+      std::printf("[ sweep    ] %s: the terminal keeps the program's settings\n", name.c_str());
+  } else {
+    EXPECT_EQ(seen.terminal_after, seen.terminal_before) << name << ": the terminal's settings";
+  }
   // A process that ended the same way ends in the same state; one that ended
   // from inside an operation (a run-time error) ends with it half-way.
   if (same_result && !undisturbed.end_report.empty()) {
-    EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
+    if (terminal_refused) {
+      EXPECT_EQ(WithoutTerminals(seen.end_report), WithoutTerminals(undisturbed.end_report))
+          << name << ": the state at the end";
+    } else {
+      EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
+    }
   }
   const bool folder_kept =
       seen.folder_after == seen.folder_before || seen.folder_after == undisturbed.folder_after ||
@@ -619,7 +778,9 @@ std::string CallSummary(const std::vector<std::string>& calls) {
 SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   SweepSummary summary;
   const TempDir base;
-  const Observed undisturbed = RunOnce(sweep_case, base.path(), Injection::kCall, nullptr, 0, 0);
+  const std::unique_ptr<SweepTerminal> terminal = TerminalFor(sweep_case);
+  const Observed undisturbed =
+      RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, nullptr, 0, 0);
   const std::vector<std::uint8_t> recorded = undisturbed.calls.calls;
   summary.calls = Names(recorded);
   std::printf("[ sweep    ] %s: %zu calls: %s\n", sweep_case.name.c_str(), recorded.size(),
@@ -630,9 +791,14 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   EXPECT_FALSE(recorded.empty()) << sweep_case.name << ": the operation makes no call";
   CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
   // A second undisturbed run must call the same entries, or no run could be compared.
-  const Observed again = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, 0, 0);
+  const Observed again =
+      RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, &recorded, 0, 0);
   EXPECT_EQ(Names(again.calls.calls), summary.calls) << sweep_case.name << ": runs differ";
   EXPECT_EQ(again.result, undisturbed.result) << sweep_case.name << ": runs differ";
+  // The last tcsetattr puts the terminal's settings back.
+  std::size_t last_tcsetattr = 0;
+  for (std::size_t n = 1; n <= recorded.size(); ++n)
+    if (recorded[n - 1] == kEntry_tcsetattr) last_tcsetattr = n;
   for (std::size_t n = 1; n <= recorded.size(); ++n) {
     const std::string entry = kEntryNames[recorded[n - 1]];
     std::vector<int> errors;
@@ -649,7 +815,8 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
     }
     for (int error : errors) {
       const std::string name = RunName(sweep_case, n, entry, error);
-      const Observed seen = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, n, error);
+      const Observed seen =
+          RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, &recorded, n, error);
       ++summary.runs;
       EXPECT_EQ(seen.calls.departed_at, 0u)
           << name << ": departs at call " << seen.calls.departed_at << "\n"
@@ -658,7 +825,7 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
       if (error == EINTR) {
         EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
       }
-      CheckRun(sweep_case, undisturbed, seen, name);
+      CheckRun(sweep_case, undisturbed, seen, name, n == last_tcsetattr && error != EINTR);
     }
   }
   return summary;
@@ -667,12 +834,13 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
 SweepSummary SweepAllocations(const SweepCase& sweep_case) {
   SweepSummary summary;
   const TempDir base;
+  const std::unique_ptr<SweepTerminal> terminal = TerminalFor(sweep_case);
   if (allocation_failure_hooks.arm == nullptr) {
     ADD_FAILURE() << "the replaced operator new is not linked";
     return summary;
   }
   const Observed undisturbed =
-      RunOnce(sweep_case, base.path(), Injection::kAllocation, nullptr, 0, 0);
+      RunOnce(sweep_case, base.path(), terminal.get(), Injection::kAllocation, nullptr, 0, 0);
   summary.calls = Names(undisturbed.calls.calls);
   summary.allocations = undisturbed.allocations;
   std::printf("[ sweep    ] %s: %zu allocations\n", sweep_case.name.c_str(), summary.allocations);
@@ -680,7 +848,8 @@ SweepSummary SweepAllocations(const SweepCase& sweep_case) {
   EXPECT_GT(undisturbed.allocations, 0u) << sweep_case.name << ": the operation allocates nothing";
   for (std::size_t n = 1; n <= undisturbed.allocations; ++n) {
     const std::string name = sweep_case.name + ": allocation " + std::to_string(n) + " fails";
-    const Observed seen = RunOnce(sweep_case, base.path(), Injection::kAllocation, nullptr, n, 0);
+    const Observed seen =
+        RunOnce(sweep_case, base.path(), terminal.get(), Injection::kAllocation, nullptr, n, 0);
     ++summary.runs;
     // The failing allocation ends the count in a child (the process ends).
     if (seen.allocations < n)

@@ -6,6 +6,7 @@
 #include <morvane/crc/checksum_file.h>
 #include <morvane/crc/crc_calculator.h>
 #include <morvane/md5/md5.h>
+#include <morvane/support/console/keyboard.h>
 #include <morvane/support/file_helpers.h>
 #include <morvane/support/memory_report.h>
 #include <morvane/support/platform/dir_search.h>
@@ -439,7 +440,9 @@ inline std::vector<SweepCase> EndCases() {
         return std::string("MemoryShortageHalt returned");
       },
       [](const std::string& result) { return result.starts_with("exit 8\n"); }, nullptr, true));
-  // A key the prompt refuses (with its tone), then one it takes.
+  // On a terminal: a key the prompt refuses, with its tone, then one it takes.
+  // One tone only: a second bell within 100 ms is not rung, so whether it rang
+  // would depend on how busy the machine is.
   cases.push_back(Case(
       "a screen with a prompt, a key read and a tone", nullptr,
       [start](const std::string&) {
@@ -447,12 +450,35 @@ inline std::vector<SweepCase> EndCases() {
         WriteAt(3, 2, ShortText("Continue? "));
         const char answer = AskYesNo();
         WriteStandardOutput(&answer, 1);
-        Tone(440, 5);
         ExitProgram(0);
         return std::string("ExitProgram returned");
       },
       [](const std::string& result) { return result.starts_with("exit 0\n"); }, nullptr, true));
   cases.back().input = "xj";
+  cases.back().on_terminal = true;
+  // The console's keys in raw mode: a cursor key's sequence, then a line edited
+  // with DEL and ended with CR. The cursor is placed first: asking the terminal
+  // for it would wait for an answer.
+  cases.push_back(Case(
+      "the console's key read in raw mode", nullptr,
+      [start](const std::string&) {
+        start();
+        MoveCursor(1, 1);
+        std::string keys;
+        for (int i = 0; i < 2; ++i)
+          keys += std::to_string(static_cast<unsigned char>(GetKey())) + " ";
+        const std::string line = ReadConsoleLine(20);
+        const std::string text =
+            keys + "[" + line + "] ended=" + std::to_string(KeyInputEnded()) + "\r\n";
+        WriteStandardOutput(text.data(), text.size());
+        ExitProgram(0);
+        return std::string("ExitProgram returned");
+      },
+      [](const std::string& result) { return result.starts_with("exit 0\n"); }, nullptr, true));
+  cases.back().input =
+      "\x1b[Aab\x7f"
+      "c\r";
+  cases.back().on_terminal = true;
   for (SweepCase& sweep_case : cases) sweep_case.prepare = [](const std::string&) {};
   return cases;
 }
