@@ -1,6 +1,7 @@
 // File-type classes by the extension of a name.
 #include <morvane/strutil/file_types.h>
 #include <morvane/strutil/letter_case.h>
+#include <morvane/support/platform/path_grammar.h>
 
 #include <algorithm>
 #include <span>
@@ -41,13 +42,8 @@ bool ExtensionBeginsWithAny(const ShortText& name, std::span<const std::string_v
 
 FileNameBounds LocateFileName(std::string_view path) {
   FileNameBounds bounds;
-  if (std::size_t colon = path.find(':'); colon != std::string_view::npos) {
-    bounds.after_drive = colon + 1;
-  }
-  bounds.name_start = bounds.after_drive;
-  if (std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos) {
-    bounds.name_start = std::max(bounds.name_start, slash + 1);
-  }
+  bounds.after_drive = DriveEnd(path, DriveRule::kFirstColon);
+  bounds.name_start = FileNameStart(path, DriveRule::kFirstColon);
   std::size_t dot = path.substr(bounds.name_start).rfind('.');
   bounds.extension_start = dot == std::string_view::npos ? path.size() : bounds.name_start + dot;
   return bounds;

@@ -5,6 +5,7 @@
 #include <morvane/support/platform/heap.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/removal_lock.h>
 
 #include <algorithm>
@@ -16,10 +17,6 @@
 
 namespace morvane {
 namespace {
-
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
 
 // Kilobytes rounded up, on the full 64-bit count; a failed query (-1) gives 0
 // and a count beyond the signed 32-bit range the largest one.
@@ -115,7 +112,7 @@ void MakeDirectoryPath(const ShortText& path) {
   // characters gets its last level too.
   const std::string levels = path.str() + '\\';
   for (std::size_t end = 1; end < levels.size(); ++end) {
-    if (!IsSeparator(levels[end])) continue;
+    if (!IsPathSeparator(levels[end])) continue;
     MakeDirectory(std::string_view(levels).substr(0, end));
     IoResult();  // a level that exists already simply fails
   }

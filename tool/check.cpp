@@ -2,6 +2,7 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/startup.h>
 #include <morvane/tool/check.h>
 
@@ -37,10 +38,6 @@ ValueParse ParseValueText(const ShortText& value_text) {
 
 namespace {
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 // The answer for a file name and the value argument; kCheckWrongParameters
 // stands for the usage screen.
 CheckExitCode CheckFile(const ShortText& file_name, const std::string& value_argument) {
@@ -73,9 +70,7 @@ CheckExitCode CheckFile(const ShortText& file_name, const std::string& value_arg
 // directory, no search permission, too long for one call) is a missing file.
 CheckExitCode CheckLongName(std::string_view name, const std::string& value_argument) {
   if (name.find_first_of("?*") != std::string_view::npos) return kCheckFileMissing;
-  std::size_t split = name.size();
-  while (split > 0 && !IsSeparator(name[split - 1])) --split;
-  if (split == 0 && name.size() >= 2 && name[1] == ':') split = 2;  // "C:name"
+  const std::size_t split = FileNameStart(name, DriveRule::kSecondPlace);  // "C:name" too
   const std::string_view directory = name.substr(0, split);
   const std::string_view last_component = name.substr(split);
   if (last_component.empty() || last_component.size() > ShortText::kMaxLength)

@@ -1,4 +1,5 @@
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/process.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ std::string SearchFileAlongList(std::string_view name, std::string_view director
     if (directory.empty()) continue;
     std::string candidate(directory);
     const char last = directory.back();
-    if (last != '\\' && last != '/' && last != ':') candidate += '\\';
+    if (!IsPathSeparator(last) && last != ':') candidate += '\\';
     candidate += name;
     if (HostEntryExists(candidate)) return FullPathName(candidate);
   }

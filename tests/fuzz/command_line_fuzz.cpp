@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsSeparator(char c) {
+bool IsArgumentSeparator(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code >= 1 && code <= 32;
 }
@@ -24,7 +24,7 @@ std::string Quoted(const std::string& argument) {
       out += "'\"'";
     else if (c == '\'')
       out += "\"'\"";
-    else if (IsSeparator(c))
+    else if (IsArgumentSeparator(c))
       out += std::string("\"") + c + "\"";
     else
       out += c;

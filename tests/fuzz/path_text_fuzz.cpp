@@ -1,10 +1,12 @@
-// Path and name texts: a split path puts its pieces back together, the parts
-// agree with the split, shortening stays within its width and keeps the path's
-// head and end, the 8.3 test ignores case and blanks, and sorting a name list
-// sorts exactly the range asked for.
+// Path and name texts: the path grammar's file name holds no separator and
+// follows a separator or the drive by either drive rule, a split path puts its
+// pieces back together, the parts agree with the split, shortening stays within
+// its width and keeps the path's head and end, the 8.3 test ignores case and
+// blanks, and sorting a name list sorts exactly the range asked for.
 #include <morvane/strutil/strutil.h>
 #include <morvane/support/path_text.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +18,25 @@ namespace {
 
 using namespace morvane;
 using fuzz::Contains;
+
+void CheckGrammar(std::string_view path) {
+  for (const DriveRule rule : {DriveRule::kSecondPlace, DriveRule::kFirstColon}) {
+    const std::size_t drive_end = DriveEnd(path, rule);
+    const std::size_t name_start = FileNameStart(path, rule);
+    FUZZ_CHECK(drive_end <= path.size() && name_start <= path.size());
+    FUZZ_CHECK(drive_end == 0 || path[drive_end - 1] == ':');
+    FUZZ_CHECK(!HasPathSeparator(path.substr(name_start)));
+    // The directory part ends in its last separator or the drive's ":".
+    FUZZ_CHECK(name_start == 0 || IsPathSeparator(path[name_start - 1]) || name_start == drive_end);
+    // Only the first-colon rule lets a drive end behind the last separator.
+    if (rule == DriveRule::kFirstColon) FUZZ_CHECK(name_start >= drive_end);
+  }
+  // The host's rule: a path with a separator names what follows the last one.
+  const std::size_t host_start = FileNameStart(path, DriveRule::kSecondPlace);
+  FUZZ_CHECK(HasPathSeparator(path) == (host_start > 0 && IsPathSeparator(path[host_start - 1])));
+  // Without a ":" the rules cannot differ.
+  if (!Contains(path, ':')) FUZZ_CHECK(host_start == FileNameStart(path, DriveRule::kFirstColon));
+}
 
 void CheckSplit(const ShortText& path) {
   std::string text = path.str();
@@ -117,6 +138,7 @@ void CheckSort(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const ShortText path = fuzz::ConsumeShortText(input);
+  CheckGrammar(path.view());
   CheckSplit(path);
   CheckStripAndShorten(path, input.ConsumeIntegral<std::uint8_t>());
   CheckDosName(path);

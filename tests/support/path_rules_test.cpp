@@ -7,12 +7,18 @@
 //   so both read the same extension.
 // - HostPathFromName and FullPathName (platform): a drive only when the second
 //   character is ":"; only C: is on the host.
+// - the last component the tool and the directory search cut off: the path
+//   grammar's FileNameStart by the same second-place drive; the name begins after
+//   the last separator, and after the drive only when there is none.
+// The two drive rules are the grammar's DriveRule::kFirstColon (the first two)
+// and DriveRule::kSecondPlace (the last two).
 // DirectoryOfPath splits the platform's full path with SplitPath. The table is
 // read with the root as current directory, so full paths are fixed texts.
 #include <gtest/gtest.h>
 #include <morvane/strutil/file_types.h>
 #include <morvane/support/path_text.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <unistd.h>
 
 #include <string>
@@ -30,31 +36,34 @@ struct PathCase {
   const char* host_path;  // HostPathFromName; nullptr for a drive not on the host
   const char* full_path;  // FullPathName with the root as current directory
   const char* directory_of_path;
+  const char* last_component;  // FileNameStart by the second-place drive
 };
 
 // clang-format off
 constexpr PathCase kCases[] = {
-    {"C:\\TOOLS\\RUN.BAT", "C:\\TOOLS\\", "RUN", ".BAT", true, "/TOOLS/RUN.BAT", "C:\\TOOLS\\RUN.BAT", "C:\\TOOLS\\"},
-    {"c:/tools/run.bat", "c:\\tools\\", "run", ".bat", true, "/tools/run.bat", "C:\\tools\\run.bat", "C:\\tools\\"},
-    {"RUN.BAT", "", "RUN", ".BAT", true, "RUN.BAT", "C:\\RUN.BAT", "C:\\"},
-    {"C:RUN.BAT", "C:", "RUN", ".BAT", true, "RUN.BAT", "C:\\RUN.BAT", "C:\\"},
-    {"D:\\X\\RUN.BAT", "D:\\X\\", "RUN", ".BAT", true, nullptr, "D:\\X\\RUN.BAT", "D:\\X\\"},
-    {"d:run.bat", "d:", "run", ".bat", true, nullptr, "D:\\run.bat", "D:\\"},
-    {"AB:RUN.BAT", "A:", "RUN", ".BAT", true, "AB:RUN.BAT", "C:\\AB:RUN.BAT", "C:\\"},
-    {"X\\Y:Z.BAT", "X:", "Z", ".BAT", true, "X/Y:Z.BAT", "C:\\X\\Y:Z.BAT", "C:\\X\\"},
-    {"A:B:C.BAT", "A:", "B:C", ".BAT", true, nullptr, "A:\\B:C.BAT", "A:\\"},
-    {"\\DIR.BAT\\NAME", "\\DIR.BAT\\", "NAME", "", false, "/DIR.BAT/NAME", "C:\\DIR.BAT\\NAME", "C:\\DIR.BAT\\"},
-    {"C:\\DIR\\", "C:\\DIR\\", "", "", false, "/DIR/", "C:\\DIR\\", "C:\\DIR\\"},
-    {"C:\\", "C:\\", "", "", false, "/", "C:\\", "C:\\"},
-    {"C:", "C:", "", "", false, ".", "C:\\", "C:\\"},
-    {"C", "", "C", "", false, "C", "C:\\C", "C:\\"},
-    {".BAT", "", "", ".BAT", true, ".BAT", "C:\\.BAT", "C:\\"},
-    {"NAME.TXT.BAT", "", "NAME.TXT", ".BAT", true, "NAME.TXT.BAT", "C:\\NAME.TXT.BAT", "C:\\"},
-    {"x/y\\z.bat", "x\\y\\", "z", ".bat", true, "x/y/z.bat", "C:\\x\\y\\z.bat", "C:\\x\\y\\"},
-    {":RUN.BAT", "::", "RUN", ".BAT", true, ":RUN.BAT", "C:\\:RUN.BAT", "C:\\"},
-    {"1:\\RUN.BAT", "1:\\", "RUN", ".BAT", true, nullptr, "1:\\RUN.BAT", "1:\\"},
-    {"RUN.BAT:X", "R:", "X", "", false, "RUN.BAT:X", "C:\\RUN.BAT:X", "C:\\"},
-    {"", "", "", "", false, "", "C:\\", "C:\\"},
+    {"C:\\TOOLS\\RUN.BAT", "C:\\TOOLS\\", "RUN", ".BAT", true, "/TOOLS/RUN.BAT", "C:\\TOOLS\\RUN.BAT", "C:\\TOOLS\\", "RUN.BAT"},
+    {"c:/tools/run.bat", "c:\\tools\\", "run", ".bat", true, "/tools/run.bat", "C:\\tools\\run.bat", "C:\\tools\\", "run.bat"},
+    {"RUN.BAT", "", "RUN", ".BAT", true, "RUN.BAT", "C:\\RUN.BAT", "C:\\", "RUN.BAT"},
+    {"C:RUN.BAT", "C:", "RUN", ".BAT", true, "RUN.BAT", "C:\\RUN.BAT", "C:\\", "RUN.BAT"},
+    {"D:\\X\\RUN.BAT", "D:\\X\\", "RUN", ".BAT", true, nullptr, "D:\\X\\RUN.BAT", "D:\\X\\", "RUN.BAT"},
+    {"d:run.bat", "d:", "run", ".bat", true, nullptr, "D:\\run.bat", "D:\\", "run.bat"},
+    {"AB:RUN.BAT", "A:", "RUN", ".BAT", true, "AB:RUN.BAT", "C:\\AB:RUN.BAT", "C:\\", "AB:RUN.BAT"},
+    {"X\\Y:Z.BAT", "X:", "Z", ".BAT", true, "X/Y:Z.BAT", "C:\\X\\Y:Z.BAT", "C:\\X\\", "Y:Z.BAT"},
+    {"A:B:C.BAT", "A:", "B:C", ".BAT", true, nullptr, "A:\\B:C.BAT", "A:\\", "B:C.BAT"},
+    {"\\DIR.BAT\\NAME", "\\DIR.BAT\\", "NAME", "", false, "/DIR.BAT/NAME", "C:\\DIR.BAT\\NAME", "C:\\DIR.BAT\\", "NAME"},
+    {"C:\\DIR\\", "C:\\DIR\\", "", "", false, "/DIR/", "C:\\DIR\\", "C:\\DIR\\", ""},
+    {"C:\\", "C:\\", "", "", false, "/", "C:\\", "C:\\", ""},
+    {"C:", "C:", "", "", false, ".", "C:\\", "C:\\", ""},
+    {"C", "", "C", "", false, "C", "C:\\C", "C:\\", "C"},
+    {".BAT", "", "", ".BAT", true, ".BAT", "C:\\.BAT", "C:\\", ".BAT"},
+    {"NAME.TXT.BAT", "", "NAME.TXT", ".BAT", true, "NAME.TXT.BAT", "C:\\NAME.TXT.BAT", "C:\\", "NAME.TXT.BAT"},
+    {"x/y\\z.bat", "x\\y\\", "z", ".bat", true, "x/y/z.bat", "C:\\x\\y\\z.bat", "C:\\x\\y\\", "z.bat"},
+    {":RUN.BAT", "::", "RUN", ".BAT", true, ":RUN.BAT", "C:\\:RUN.BAT", "C:\\", ":RUN.BAT"},
+    {"1:\\RUN.BAT", "1:\\", "RUN", ".BAT", true, nullptr, "1:\\RUN.BAT", "1:\\", "RUN.BAT"},
+    {"RUN.BAT:X", "R:", "X", "", false, "RUN.BAT:X", "C:\\RUN.BAT:X", "C:\\", "RUN.BAT:X"},
+    {"", "", "", "", false, "", "C:\\", "C:\\", ""},
+    {"\\:RUN.BAT", "\\:", "RUN", ".BAT", true, nullptr, "\\:\\RUN.BAT", "\\:\\", ":RUN.BAT"},
+    {"/:RUN.BAT", "\\:", "RUN", ".BAT", true, nullptr, "/:\\RUN.BAT", "\\:\\", ":RUN.BAT"},
 };
 // clang-format on
 
@@ -74,6 +83,8 @@ TEST(PathRulesTest, EveryCallerKeepsItsRule) {
               c.host_path != nullptr ? c.host_path : kNotOnHost);
     EXPECT_EQ(FullPathName(c.name), c.full_path);
     EXPECT_EQ(DirectoryOfPath(name), c.directory_of_path);
+    const std::string_view text = c.name;
+    EXPECT_EQ(text.substr(FileNameStart(text, DriveRule::kSecondPlace)), c.last_component);
   }
   RestoreCurrentDirectory(saved);
 }

@@ -7,6 +7,7 @@
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
 #include <morvane/support/platform/packed_time.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/system_calls.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,9 +32,6 @@ namespace {
 constexpr std::uint8_t kSkippableBits =
     kAttrHidden | kAttrSystem | kAttrVolumeLabel | kAttrDirectory;
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
@@ -102,13 +100,9 @@ void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& sea
   search.entry = SearchEntry();
   // Split into the directory (kept with its separator, so "C:\" stays the root)
   // and the last component, which alone may hold wildcards.
-  std::string_view directory_name;
-  std::string_view name = pattern;
-  std::size_t split = pattern.size();
-  while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
-  if (split == 0 && pattern.size() >= 2 && pattern[1] == ':') split = 2;
-  directory_name = pattern.substr(0, split);
-  name = pattern.substr(split);
+  const std::size_t split = FileNameStart(pattern, DriveRule::kSecondPlace);
+  const std::string_view directory_name = pattern.substr(0, split);
+  const std::string_view name = pattern.substr(split);
 
   std::optional<std::string> host_directory =
       directory_name.empty() ? std::optional<std::string>(".") : HostPathFromName(directory_name);

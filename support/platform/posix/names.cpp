@@ -2,6 +2,7 @@
 #include <morvane/support/platform/cp437.h>
 #include <morvane/support/platform/descriptor_io.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/system_calls.h>
 #include <unistd.h>
 
@@ -11,14 +12,6 @@
 
 namespace morvane {
 namespace {
-
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
-bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':';
-}
 
 bool IsDriveC(char letter) {
   return letter == 'C' || letter == 'c';
@@ -59,7 +52,7 @@ void AddComponents(std::string_view path, std::vector<std::string_view>& compone
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
     std::string_view component = path.substr(start, end - start);
     if (component == "..") {
       if (!components.empty()) components.pop_back();
@@ -73,9 +66,9 @@ void AddComponents(std::string_view path, std::vector<std::string_view>& compone
 }  // namespace
 
 std::optional<std::string> HostPathFromName(std::string_view name) {
-  if (HasDrive(name)) {
+  if (const std::size_t drive_end = DriveEnd(name, DriveRule::kSecondPlace)) {
     if (!IsDriveC(name[0])) return std::nullopt;
-    name.remove_prefix(2);
+    name.remove_prefix(drive_end);
     if (name.empty()) return std::string(".");
   }
   std::string cp437(name);
@@ -100,13 +93,13 @@ std::string CurrentDirectoryPath() {
 
 std::string FullPathName(std::string_view name) {
   char drive = 'C';
-  if (HasDrive(name)) {
+  if (const std::size_t drive_end = DriveEnd(name, DriveRule::kSecondPlace)) {
     drive = UpperLetter(name[0]);
-    name.remove_prefix(2);
+    name.remove_prefix(drive_end);
   }
   std::vector<std::string_view> components;
   std::string current;  // keeps the current directory's text alive for the views
-  if (name.empty() || !IsSeparator(name.front())) {
+  if (name.empty() || !IsPathSeparator(name.front())) {
     if (drive == 'C') {
       // Other drives have no current directory of their own here: their root.
       current = CurrentDirectoryPath();
@@ -116,7 +109,7 @@ std::string FullPathName(std::string_view name) {
   }
   AddComponents(name, components);
   std::string path = DriveForm(drive, components);
-  if (!components.empty() && !name.empty() && IsSeparator(name.back())) path += '\\';
+  if (!components.empty() && !name.empty() && IsPathSeparator(name.back())) path += '\\';
   return path;
 }
 

@@ -3,6 +3,7 @@
 #include <morvane/support/platform/cp437.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/system.h>
 #include <morvane/support/platform/system_calls.h>
 #include <signal.h>
@@ -23,10 +24,6 @@
 
 namespace morvane {
 namespace {
-
-bool HasSeparator(std::string_view name) {
-  return name.find_first_of("\\/") != std::string_view::npos;
-}
 
 // Signal handling around the wait, as system() does: the terminal's interrupt
 // and quit keys reach the child, not this process; SIGCHLD is held back so that
@@ -154,7 +151,7 @@ bool HostEntryExists(std::string_view name) {
 HostCommand HostProgramCommand(std::string_view program,
                                const std::vector<std::string>& arguments) {
   HostCommand command;
-  command.search_path = !HasSeparator(program);
+  command.search_path = !HasPathSeparator(program);
   if (command.search_path) {
     command.program = Cp437NameToUtf8(program);
   } else if (std::optional<std::string> host = HostPathFromName(program)) {

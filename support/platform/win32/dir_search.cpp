@@ -2,6 +2,7 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/packed_time.h>
+#include <morvane/support/platform/path_grammar.h>
 
 #include "host_names.h"
 #include "wide_text.h"
@@ -25,10 +26,6 @@ namespace {
 
 constexpr std::uint8_t kSkippableBits =
     kAttrHidden | kAttrSystem | kAttrVolumeLabel | kAttrDirectory;
-
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
 
 // A file time (100-nanosecond steps since 1601) as the packed local date and time.
 PackedDateTime PackedFromFileTime(const FILETIME& time) {
@@ -74,9 +71,10 @@ void Advance(DirectorySearch& search, bool first, const WIN32_FIND_DATAW& first_
 // The root of a drive ("C:\", "\\server\share\") as UTF-16 when the pattern's
 // directory is one, else empty: only a root has a volume label.
 std::wstring RootOf(std::string_view directory) {
-  if (directory.size() == 3 && directory[1] == ':' && IsSeparator(directory[2]))
+  if (directory.size() == 3 && DriveEnd(directory, DriveRule::kSecondPlace) == 2 &&
+      IsPathSeparator(directory[2]))
     return WidePathFromName(directory);
-  if (directory.size() == 1 && IsSeparator(directory[0])) return L"\\";
+  if (directory.size() == 1 && IsPathSeparator(directory[0])) return L"\\";
   return std::wstring();
 }
 
@@ -105,9 +103,7 @@ DirectorySearch& DirectorySearch::operator=(DirectorySearch&&) noexcept = defaul
 void FindFirst(std::string_view pattern, std::uint8_t mask, DirectorySearch& search) {
   FindClose(search);
   search.entry = SearchEntry();
-  std::size_t split = pattern.size();
-  while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
-  if (split == 0 && pattern.size() >= 2 && pattern[1] == ':') split = 2;
+  const std::size_t split = FileNameStart(pattern, DriveRule::kSecondPlace);
   const std::string_view directory = pattern.substr(0, split);
   if (split == pattern.size()) {  // "C:\" or "dir\": no entry has an empty name
     SetSearchStatus(kIoNoMoreFiles);

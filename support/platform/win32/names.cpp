@@ -1,5 +1,6 @@
 #include <morvane/support/platform/cp437.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 
 #include <string>
 #include <utility>
@@ -33,7 +34,7 @@ std::wstring QueryWide(Query query) {
 // Drive letters in upper case, as the system shows them.
 std::string DriveForm(std::wstring_view wide) {
   std::string cp437 = Cp437FromWide(wide);
-  if (cp437.size() >= 2 && cp437[1] == ':')
+  if (DriveEnd(cp437, DriveRule::kSecondPlace) != 0)
     cp437[0] = UpperLetter(static_cast<unsigned char>(cp437[0]));
   return cp437;
 }

@@ -1,5 +1,6 @@
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/names.h>
+#include <morvane/support/platform/path_grammar.h>
 #include <morvane/support/platform/system.h>
 
 #include <algorithm>
@@ -13,13 +14,6 @@
 #include "win32_error.h"
 
 namespace morvane {
-namespace {
-
-bool HasSeparator(std::string_view name) {
-  return name.find_first_of("\\/") != std::string_view::npos;
-}
-
-}  // namespace
 
 bool HostEntryExists(std::string_view name) {
   return !name.empty() &&
@@ -41,7 +35,7 @@ HostCommand HostProgramCommand(std::string_view program,
   }
   // A name without a folder is searched for by the system (the program's own
   // folder, the current one, the system's, then PATH; ".exe" added).
-  if (HasSeparator(program)) command.application = wide_program;
+  if (HasPathSeparator(program)) command.application = wide_program;
   return command;
 }
 
@@ -53,8 +47,7 @@ HostCommand HostInterpreterCommand(std::string_view interpreter, std::string_vie
   AppendQuotedArgument(command.command_line, application);
   command.command_line += L" /C ";
   command.command_line += WideFromCp437(command_line);
-  if (application.find_first_of(L"\\/") != std::wstring::npos)
-    command.application = std::move(application);
+  if (HasPathSeparator(Cp437FromWide(application))) command.application = std::move(application);
   return command;
 }
 

@@ -11,11 +11,13 @@
 namespace morvane {
 
 // Where a path's file name and extension begin, by the rule the classes and
-// the path helpers share: "\" and "/" both separate; the directory part runs
-// to the first ":" (a drive prefix wherever that ":" stands) and to the last
-// separator; the extension runs from the file name's last "." to the end. The
-// platform reads a drive differently (only a ":" in second place), on purpose:
-// it turns names into host paths, these rules only take texts apart.
+// the path helpers share, the path grammar's DriveRule::kFirstColon
+// (<morvane/support/platform/path_grammar.h>): "\" and "/" both separate; the
+// directory part runs to the first ":" (a drive prefix wherever that ":"
+// stands) and to the last separator; the extension runs from the file name's
+// last "." to the end. The platform reads a drive differently (kSecondPlace:
+// only a ":" in second place), on purpose: it turns names into host paths,
+// these rules only take texts apart.
 struct FileNameBounds {
   std::size_t after_drive = 0;      // just past the first ":"; 0 when there is none
   std::size_t name_start = 0;       // the file name's first character
