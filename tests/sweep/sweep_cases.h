@@ -24,6 +24,7 @@
 #include <morvane/support/watchdog.h>
 #include <morvane/tool/check.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -467,6 +468,9 @@ inline std::vector<SweepCase> EndCases() {
         std::string keys;
         for (int i = 0; i < 2; ++i)
           keys += std::to_string(static_cast<unsigned char>(GetKey())) + " ";
+        // Whether they came in raw mode (read beside the table: no call of the operation).
+        termios modes{};
+        keys += ::tcgetattr(0, &modes) == 0 && (modes.c_lflag & ICANON) == 0 ? "raw " : "lines ";
         const std::string line = ReadConsoleLine(20);
         const std::string text =
             keys + "[" + line + "] ended=" + std::to_string(KeyInputEnded()) + "\r\n";
