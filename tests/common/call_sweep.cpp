@@ -39,23 +39,18 @@ AllocationFailureHooks allocation_failure_hooks;
 namespace {
 
 // Every entry of the table, in its order.
-#define MORVANE_SWEEP_ENTRIES(X)                                                                \
-  X(open)                                                                                       \
-  X(openat)                                                                                     \
-  X(read)                                                                                       \
-  X(write)                                                                                      \
-  X(close)                                                                                      \
-  X(flock) X(fstat) X(stat) X(lstat) X(fstatat) X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2) \
-      X(close_range) X(pipe2) X(fchmod) X(fchown) X(chmod) X(unlink) X(unlinkat) X(rename)      \
-          X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink) X(getcwd) X(chdir) X(fchdir)     \
-              X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap) X(madvise)       \
-                  X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)      \
-                      X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop)     \
-                          X(sigaction) X(sigprocmask) X(raise) X(fork) X(execv) X(execvp)       \
-                              X(waitpid) X(exit_now) X(exit_process) X(atexit) X(getenv)        \
-                                  X(environment) X(uname) X(getauxval) X(clock_gettime)         \
-                                      X(localtime_r) X(nanosleep) X(sbrk) X(mallinfo2)          \
-                                          X(getrlimit)
+// clang-format off
+#define MORVANE_SWEEP_ENTRIES(X) \
+  X(open) X(openat) X(read) X(write) X(close) X(flock) X(fstat) X(stat) X(lstat) X(fstatat)      \
+  X(lseek) X(ftruncate) X(fsync) X(fcntl) X(dup2) X(close_range) X(pipe2) X(fchmod) X(fchown)    \
+  X(chmod) X(unlink) X(unlinkat) X(rename) X(renameat2) X(linkat) X(mkdir) X(rmdir) X(readlink)  \
+  X(getcwd) X(chdir) X(fchdir) X(statvfs) X(fdopendir) X(readdir) X(closedir) X(mmap) X(munmap)  \
+  X(madvise) X(posix_fadvise) X(sysconf) X(isatty) X(ioctl) X(tcgetattr) X(tcsetattr)            \
+  X(tcgetpgrp) X(getpgrp) X(ttyname) X(poll) X(tone_start) X(tone_stop) X(sigaction)             \
+  X(sigprocmask) X(raise) X(fork) X(execv) X(execvp) X(waitpid) X(exit_now) X(exit_process)      \
+  X(atexit) X(getenv) X(environment) X(uname) X(getauxval) X(clock_gettime) X(localtime_r)       \
+  X(nanosleep) X(sbrk) X(mallinfo2) X(getrlimit)
+// clang-format on
 
 enum EntryIndex : std::uint8_t {
 #define MORVANE_SWEEP_INDEX(name) kEntry_##name,

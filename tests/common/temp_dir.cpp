@@ -52,6 +52,17 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
+  // What fits in the pipe is there before the program starts: a program that
+  // asks whether input is waiting must find it however late this process runs.
+  // The rest follows while the program reads.
+  const std::string& input = options.input;
+  std::size_t written = 0;
+  fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+  while (written < input.size()) {
+    const ssize_t n = write(in_pipe[1], input.data() + written, input.size() - written);
+    if (n <= 0) break;  // full
+    written += static_cast<std::size_t>(n);
+  }
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -78,14 +89,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  // Feed the input and drain both outputs without blocking on any one of them.
-  std::string input = options.input;
-  std::size_t written = 0;
-  if (input.empty()) {
+  // Feed the rest of the input and drain both outputs without blocking on any
+  // one of them.
+  if (written == input.size()) {
     close(in_pipe[1]);
     in_pipe[1] = -1;
-  } else {
-    fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
   }
   ProcessResult result;
   int open_outputs = 2;

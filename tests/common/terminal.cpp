@@ -17,11 +17,18 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace morvane::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Written by the launcher to the terminal once the last program has ended: the
+// output up to it is all there is, however late the pseudo-terminal delivers
+// it. An application-program command, which a terminal would ignore, in
+// capitals (so that no output setting changes it) and without a line end.
+constexpr std::string_view kEndMark = "\x1b_MORVANE-HARNESS-END\x1b\\";
 
 void WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -48,7 +55,8 @@ void SetCloseOnExec(int fd) {
 // to them: a group whose parent is in another session would be orphaned, and the
 // system would discard its stop signals) and, unless asked for the background,
 // makes that group the terminal's foreground group before they start. Reports
-// "P pid" for each instance and "X exit signal stopped" as each one ends.
+// "P pid" for each instance and "X exit signal stopped" as each one ends, and
+// writes the end mark to the terminal after the last.
 [[noreturn]] void RunLauncher(const std::vector<std::string>& argv, const TerminalOptions& options,
                               int slave, int report) {
   setsid();
@@ -120,6 +128,17 @@ void SetCloseOnExec(int fd) {
     }
     if (write(report, line.data(), line.size()) < 0) _exit(1);
     --left;
+  }
+  // Behind the programs' own output on the terminal. SIGTTOU ignored: a
+  // program may have set TOSTOP and left the launcher in the background.
+  signal(SIGTTOU, SIG_IGN);
+  for (std::size_t done = 0; done < kEndMark.size();) {
+    ssize_t n = write(slave, kEndMark.data() + done, kEndMark.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (errno != EINTR) {
+      _exit(1);
+    }
   }
   _exit(0);
 }
@@ -225,6 +244,42 @@ class RequestScanner {
 
  private:
   std::string sequence_;
+};
+
+// Separates the programs' output from the end mark, which a read may bring in
+// pieces: holds back a tail that could begin the mark.
+class EndMarkFilter {
+ public:
+  // Appends bytes read; returns those that are surely the programs' output.
+  std::string Take(const std::string& bytes) {
+    pending_ += bytes;
+    if (!seen_) {
+      const std::size_t at = pending_.find(kEndMark);
+      if (at != std::string::npos) {
+        seen_ = true;
+        pending_.erase(at, kEndMark.size());
+      }
+    }
+    std::size_t keep = 0;
+    if (!seen_) {
+      for (std::size_t length = std::min(pending_.size(), kEndMark.size() - 1); length > 0;
+           --length) {
+        if (std::string_view(pending_).substr(pending_.size() - length) ==
+            kEndMark.substr(0, length)) {
+          keep = length;
+          break;
+        }
+      }
+    }
+    std::string out = pending_.substr(0, pending_.size() - keep);
+    pending_.erase(0, pending_.size() - keep);
+    return out;
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  std::string pending_;
+  bool seen_ = false;
 };
 
 std::string ReadAvailable(int fd) {
@@ -386,7 +441,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& argv, const TerminalOp
   std::vector<pid_t> children;
   std::string report_text;
   bool launcher_done = false;
-  Clock::time_point quiet_since{};
+  EndMarkFilter end_mark;
   std::size_t input_step = 0;
   std::size_t step_output_start = 0;  // output index from which the next step's text is sought
   std::optional<Clock::time_point> step_due;
@@ -415,8 +470,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& argv, const TerminalOp
         continue;
       }
     }
-    if (launcher_done && replies.empty() && now - quiet_since > std::chrono::milliseconds(150))
-      break;
+    if (launcher_done && end_mark.Seen() && replies.empty()) break;
     if (now > deadline) {
       run.timed_out = true;
       for (pid_t pid : children) kill(pid, SIGKILL);
@@ -433,9 +487,8 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& argv, const TerminalOp
     pollfd fds[2] = {{master, POLLIN, 0}, {launcher_done ? -1 : report_pipe[0], POLLIN, 0}};
     poll(fds, 2, std::max(wait_ms, 0));
 
-    std::string bytes = ReadAvailable(master);
+    std::string bytes = end_mark.Take(ReadAvailable(master));
     if (!bytes.empty()) {
-      quiet_since = Clock::now();
       run.output += bytes;
       emulator.Feed(bytes);
       for (RequestScanner::Request request : scanner.Scan(bytes)) {
@@ -478,7 +531,6 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& argv, const TerminalOp
       ssize_t n = read(report_pipe[0], &probe, 1);
       if (n == 0) {
         launcher_done = true;
-        quiet_since = Clock::now();
       } else if (n == 1) {
         report_text += probe;
       }

@@ -22,6 +22,17 @@ TEST(TerminalHarness, ShowsTextColoursAndCursor) {
   EXPECT_EQ(run.cursor_row, 3);
 }
 
+// The output ends where the last program ended, without the launcher's end
+// mark, also when the program's last bytes look like the mark's beginning.
+TEST(TerminalHarness, OutputIsExactlyWhatTheProgramWrote) {
+  for (const std::string& bytes : {std::string("ab"), std::string("\x1b_MORV"),
+                                   std::string("x\x1b"), std::string(100000, 'z')}) {
+    TerminalRun run = RunOnTerminal({"/bin/sh", "-c", "printf '%s' \"$0\"", bytes});
+    ASSERT_FALSE(run.timed_out) << Printable(bytes);
+    EXPECT_EQ(run.output, bytes) << Printable(bytes);
+  }
+}
+
 TEST(TerminalHarness, AnswersTheCursorRequestAndStartsAtTheGivenPosition) {
   // The shell reads the answer with the terminal in non-canonical mode.
   const char* script =

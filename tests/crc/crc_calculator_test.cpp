@@ -80,16 +80,6 @@ TEST(CrcCalculatorMemory, PiecesGiveTheWholeValue) {
   EXPECT_EQ(calculator.Update(CrcCalculator::kStartValue, nullptr, 0), CrcCalculator::kStartValue);
 }
 
-TEST(CrcCalculatorMemory, AgreesWithTheReferenceOnRandomData) {
-  CrcCalculator calculator;
-  std::mt19937_64 random(20240611);
-  for (int round = 0; round < 200; ++round) {
-    const std::size_t length = random() % (round < 150 ? 5000 : 3'000'000);
-    const std::string bytes = RandomBytes(length, random());
-    ASSERT_EQ(calculator.MemoryCrc(bytes.data(), bytes.size()), ReferenceCrc32(bytes)) << length;
-  }
-}
-
 TEST_F(CrcCalculatorFile, KnownContents) {
   EXPECT_EQ(calculator_.FileCrc(ShortText(dir_.Write("digits", "123456789"))), 0xCBF43926u);
   EXPECT_TRUE(calculator_.LastReadComplete());

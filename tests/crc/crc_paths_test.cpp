@@ -1,6 +1,6 @@
 // Every path of the engine, forced in turn, against the byte table of the same
-// calculator, for several polynomials and every length and alignment that the
-// paths treat differently.
+// calculator, for several polynomials and the lengths and alignments that the
+// paths treat differently (every short length at every alignment: slow/).
 #include <gtest/gtest.h>
 #include <morvane/crc/crc_calculator.h>
 #include <morvane/crc/crc_path_hooks.h>
@@ -12,64 +12,10 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "crc/crc_path_printer.h"
+#include "crc/crc_path_fixture.h"
 
 namespace morvane {
 namespace {
-
-std::uint32_t ByteTableUpdate(const CrcCalculator& calculator, std::uint32_t crc,
-                              const unsigned char* data, std::size_t length) {
-  const auto table = calculator.Table();
-  for (std::size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFF];
-  return crc;
-}
-
-std::vector<std::uint32_t> Polynomials() {
-  std::vector<std::uint32_t> polynomials = {0xEDB88320, 0x82F63B78, 0xEB31D82E, 0xD5828281};
-  std::mt19937 random(977);
-  for (int i = 0; i < 3; ++i) polynomials.push_back(static_cast<std::uint32_t>(random()) | 1);
-  polynomials.push_back(0x80000000);  // x^32 + 1
-  return polynomials;
-}
-
-std::vector<unsigned char> RandomBuffer(std::size_t length, std::uint64_t seed) {
-  std::mt19937_64 random(seed);
-  std::vector<unsigned char> bytes(length);
-  for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
-  return bytes;
-}
-
-class CrcPathTest : public ::testing::TestWithParam<CrcPath> {
- protected:
-  void SetUp() override {
-    if (!ForceCrcPath(GetParam()))
-      GTEST_SKIP() << "the " << CrcPathName(GetParam())
-                   << " path is not built for this machine or this CPU lacks it";
-    ASSERT_EQ(ActiveCrcPath(), GetParam());
-  }
-  void TearDown() override { ResetCrcPath(); }
-};
-
-TEST_P(CrcPathTest, EveryShortLengthAtEveryAlignment) {
-  const std::vector<unsigned char> bytes = RandomBuffer(1024 + 64, 1);
-  std::mt19937 random(2);
-  for (std::uint32_t polynomial : Polynomials()) {
-    CrcCalculator calculator(polynomial);
-    // A dedicated instruction runs only for its own polynomials.
-    ASSERT_EQ(calculator.Path() == GetParam(), CrcPathServes(GetParam(), polynomial))
-        << std::hex << polynomial;
-    for (std::size_t alignment = 0; alignment < 64; ++alignment) {
-      for (std::size_t length = 0; length <= 1024; ++length) {
-        const std::uint32_t start = length % 2 ? CrcCalculator::kStartValue : random();
-        const unsigned char* data = bytes.data() + alignment;
-        ASSERT_EQ(calculator.Update(start, data, length),
-                  ByteTableUpdate(calculator, start, data, length))
-            << std::hex << "polynomial " << polynomial << std::dec << " alignment " << alignment
-            << " length " << length;
-      }
-    }
-  }
-}
 
 TEST_P(CrcPathTest, RandomLongLengths) {
   const std::vector<unsigned char> bytes = RandomBuffer(3 << 20, 3);
@@ -161,12 +107,7 @@ TEST_P(CrcPathTest, FileReadInBlocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, CrcPathTest, ::testing::ValuesIn(AllCrcPaths()),
-                         [](const ::testing::TestParamInfo<CrcPath>& info) {
-                           std::string name(CrcPathName(info.param));
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+                         CrcPathTestName);
 
 TEST(CrcPathChoice, BestIsChosenAndForcingIsChecked) {
   EXPECT_TRUE(CrcPathAvailable(BestCrcPath()));
