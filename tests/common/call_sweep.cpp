@@ -29,6 +29,7 @@
 #include <type_traits>
 
 #include "common/allocation_failure.h"
+#include "common/call_sequence.h"
 #include "common/temp_dir.h"
 #include "common/terminal.h"
 
@@ -140,12 +141,8 @@ bool Interruptible(int entry) {
 struct RunState {
   bool armed = false;
   pid_t pid = 0;
-  std::vector<std::uint8_t> calls;                      // the entries called, in order
-  const std::vector<std::uint8_t>* expected = nullptr;  // the recorded sequence
-  std::size_t fail_at = 0;                              // 1-based; 0: nothing fails
+  CallSequence sequence;
   int error = 0;
-  std::size_t departed_at = 0;  // first call that differed from the recorded one
-  bool injected = false;
   int report = -1;  // in a child: each call's entry as one byte on this pipe
   bool counting_allocations = false;
 };
@@ -202,18 +199,21 @@ void ReportAllocations() {
 // Whether this call fails, and with what (0: it does not).
 int OnCall(int entry) {
   if (!run.armed || !arming_thread || ::getpid() != run.pid) return 0;
+  bool fails = false;
   {
     const PausedAllocationFailure paused;
-    run.calls.push_back(static_cast<std::uint8_t>(entry));
+    fails = run.sequence.Record(static_cast<std::uint8_t>(entry));
   }
   ReportByte(static_cast<std::uint8_t>(entry));
-  const std::size_t n = run.calls.size();
-  if (run.expected != nullptr && run.departed_at == 0 && n <= run.fail_at &&
-      (n > run.expected->size() || (*run.expected)[n - 1] != entry))
-    run.departed_at = n;
-  if (n != run.fail_at || run.departed_at != 0) return 0;
-  run.injected = true;
-  return run.error;
+  return fails ? run.error : 0;
+}
+
+// A run does not wait: a sleep returns at once, as if its time had passed (the
+// sweep checks what a run leaves, not how long it took, and a tone's pause in
+// every run would make the sweep slow).
+int NoWait(const timespec*, timespec* remaining) {
+  if (remaining != nullptr) *remaining = timespec{};
+  return 0;
 }
 
 template <int Index, auto Entry, typename Function>
@@ -223,6 +223,7 @@ template <int Index, auto Entry, typename R, typename... A>
 struct Interceptor<Index, Entry, R (*)(A...)> {
   static R Call(A... arguments) {
     R (*original)(A...) = saved_table.*Entry;
+    if constexpr (Index == kEntry_nanosleep) original = &NoWait;
     const int error = OnCall(Index);
     if constexpr (Index == kEntry_exit_now || Index == kEntry_exit_process) ReportAllocations();
     if constexpr (std::is_void_v<R> || std::is_class_v<R> || std::is_unsigned_v<R>) {
@@ -266,33 +267,13 @@ SystemCalls InterceptingTable() {
   return table;
 }
 
-// A run does not wait: a sleep returns at once, as if its time had passed (the
-// sweep checks what a run leaves, not how long it took, and a tone's pause in
-// every run would make the sweep slow).
-int NoWait(const timespec*, timespec* remaining) {
-  if (remaining != nullptr) *remaining = timespec{};
-  return 0;
-}
-
-// Puts the intercepting table in place for its life; the entries in place
-// before (the host's, or a test's replacements) are called through, but sleeps.
-class InterceptedTable {
- public:
-  InterceptedTable() {
-    saved_table = sys;
-    saved_table.nanosleep = &NoWait;
-    sys = InterceptingTable();
-  }
-  ~InterceptedTable() { sys = saved_table; }
-  InterceptedTable(const InterceptedTable&) = delete;
-  InterceptedTable& operator=(const InterceptedTable&) = delete;
-};
+using InterceptedTable = ScopedInterception<sys, saved_table, &InterceptingTable>;
 
 void Arm(const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error, int report) {
   run = RunState{};
   run.pid = ::getpid();
-  run.expected = expected;
-  run.fail_at = fail_at;
+  run.sequence.expected = expected;
+  run.sequence.fail_at = fail_at;
   run.error = error;
   run.report = report;
   arming_thread = true;
@@ -390,12 +371,6 @@ void ReadFolder(const std::string& root, const std::string& relative, FolderStat
   }
 }
 
-std::string FolderText(const FolderState& state) {
-  std::string text;
-  for (const auto& [name, what] : state) text += name + ": " + what + "\n";
-  return text;
-}
-
 // How a run failed, for the messages.
 std::string RunName(const SweepCase& sweep_case, std::size_t n, const std::string& entry,
                     int error) {
@@ -415,7 +390,7 @@ struct Observed {
   FolderState folder_after;
   std::string end_report;  // in a child: the process state at its end
   std::size_t allocations = 0;
-  RunState calls;
+  CallSequence calls;
 };
 
 std::string Describe(int status, const std::string& output) {
@@ -530,31 +505,11 @@ std::unique_ptr<SweepTerminal> TerminalFor(const SweepCase& sweep_case) {
   return std::make_unique<SweepTerminal>();
 }
 
-// The fixture's folder, at one path for every run of a sweep (the path may
-// show in what an operation writes).
-class Fixture {
- public:
-  explicit Fixture(const std::string& base) : path_(base + "/fixture") {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directory(path_);
-  }
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Fixture(const Fixture&) = delete;
-  Fixture& operator=(const Fixture&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 Observed RunOnce(const SweepCase& sweep_case, const std::string& base, SweepTerminal* terminal,
                  Injection injection, const std::vector<std::uint8_t>* expected,
                  std::size_t fail_at, int error) {
   Observed seen;
-  const Fixture fixture(base);
+  const SweepFixture fixture(base);
   sweep_case.prepare(fixture.path());
   seen.folder_before = ReadFolderState(fixture.path());
   seen.process_before = ProcessState();
@@ -573,7 +528,7 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, SweepTerm
     }
     if (allocations) seen.allocations = allocation_failure_hooks.disarm();
     Disarm();
-    seen.calls = run;
+    seen.calls = run.sequence;
     IoResult();  // the next run starts without a pending code whatever this one left
   } else {
     const std::string output = base + "/output";
@@ -654,16 +609,14 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, SweepTerm
     }
     // The calls, framed reports among them: the state at the end, the count of
     // allocations, what an operation that returned gave.
-    RunState calls;
+    CallSequence calls;
+    calls.expected = allocations ? nullptr : expected;
+    calls.fail_at = allocations ? 0 : fail_at;
     std::string returned;
     for (std::size_t i = 0; i < bytes.size();) {
       const auto byte = static_cast<unsigned char>(bytes[i]);
       if (byte < kEntryCount) {
-        calls.calls.push_back(byte);
-        const std::size_t n = calls.calls.size();
-        if (expected != nullptr && !allocations && calls.departed_at == 0 && n <= fail_at &&
-            (n > expected->size() || (*expected)[n - 1] != byte))
-          calls.departed_at = n;
+        calls.Record(byte);
         ++i;
         continue;
       }
@@ -676,7 +629,6 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, SweepTerm
       if (byte == 0xFC) seen.allocations = length;
       i += 9 + text.size();
     }
-    calls.injected = !allocations && calls.calls.size() >= fail_at && calls.departed_at == 0;
     seen.calls = calls;
     const std::string on_terminal =
         terminal != nullptr ? "terminal: " + Printable(shown) + "\n" : std::string();
@@ -702,13 +654,7 @@ std::string WithoutTerminals(const std::string& state) {
 // program: a device that refuses them refuses every try).
 void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Observed& seen,
               const std::string& name, bool terminal_refused = false) {
-  const bool same_result = seen.result == undisturbed.result;
-  EXPECT_TRUE(same_result ||
-              (sweep_case.documented_failure && sweep_case.documented_failure(seen.result)))
-      << name << ": a result that is neither the undisturbed one nor a documented failure:\n"
-      << seen.result << "\nundisturbed:\n"
-      << undisturbed.result;
-  EXPECT_EQ(seen.process_after, seen.process_before) << name;
+  CheckKept(sweep_case, undisturbed, seen, name);
   if (terminal_refused) {
     if (seen.terminal_after != seen.terminal_before)
       std::printf("[ sweep    ] %s: the terminal keeps the program's settings\n", name.c_str());
@@ -717,7 +663,7 @@ void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Ob
   }
   // A process that ended the same way ends in the same state; one that ended
   // from inside an operation (a run-time error) ends with it half-way.
-  if (same_result && !undisturbed.end_report.empty()) {
+  if (seen.result == undisturbed.result && !undisturbed.end_report.empty()) {
     if (terminal_refused) {
       EXPECT_EQ(WithoutTerminals(seen.end_report), WithoutTerminals(undisturbed.end_report))
           << name << ": the state at the end";
@@ -725,24 +671,10 @@ void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Ob
       EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
     }
   }
-  const bool folder_kept =
-      seen.folder_after == seen.folder_before || seen.folder_after == undisturbed.folder_after ||
-      (sweep_case.partial_state && sweep_case.partial_state(seen.folder_before, seen.folder_after));
-  EXPECT_TRUE(folder_kept) << name << ": the folder holds\n"
-                           << FolderText(seen.folder_after) << "before:\n"
-                           << FolderText(seen.folder_before) << "undisturbed:\n"
-                           << FolderText(undisturbed.folder_after);
-  // A failure that left the old state must not answer the undisturbed success
-  // (when that success changed the folder).
-  if (sweep_case.reports_failure && same_result && seen.folder_after != undisturbed.folder_after &&
-      undisturbed.folder_after != undisturbed.folder_before)
-    ADD_FAILURE() << name << ": reports the undisturbed result without its effect";
 }
 
 std::vector<std::string> Names(const std::vector<std::uint8_t>& calls) {
-  std::vector<std::string> names;
-  for (std::uint8_t entry : calls) names.push_back(kEntryNames[entry]);
-  return names;
+  return EntryNames(calls, kEntryNames);
 }
 
 }  // namespace
@@ -751,22 +683,6 @@ FolderState ReadFolderState(const std::string& folder) {
   FolderState state;
   ReadFolder(folder, "", state);
   return state;
-}
-
-std::string CallSummary(const std::vector<std::string>& calls) {
-  std::vector<std::pair<std::string, int>> counts;
-  for (const std::string& call : calls) {
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [&](const auto& count) { return count.first == call; });
-    if (found == counts.end())
-      counts.emplace_back(call, 1);
-    else
-      ++found->second;
-  }
-  std::string text;
-  for (const auto& [call, count] : counts)
-    text += (text.empty() ? "" : " ") + call + (count > 1 ? "*" + std::to_string(count) : "");
-  return text;
 }
 
 SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
@@ -782,7 +698,6 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   std::string order;
   for (const std::string& call : summary.calls) order += " " + call;
   std::printf("[ sweep    ] in order:%s\n", order.c_str());
-  EXPECT_FALSE(recorded.empty()) << sweep_case.name << ": the operation makes no call";
   CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
   // A second undisturbed run must call the same entries, or no run could be compared.
   const Observed again =
@@ -793,35 +708,25 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   std::size_t last_tcsetattr = 0;
   for (std::size_t n = 1; n <= recorded.size(); ++n)
     if (recorded[n - 1] == kEntry_tcsetattr) last_tcsetattr = n;
-  for (std::size_t n = 1; n <= recorded.size(); ++n) {
-    const std::string entry = kEntryNames[recorded[n - 1]];
-    std::vector<int> errors;
-    if (const auto named = sweep_case.not_failed.find(entry);
-        named != sweep_case.not_failed.end()) {
-      std::printf("[ sweep    ] %s: call %zu (%s) not failed: %s\n", sweep_case.name.c_str(), n,
-                  entry.c_str(), named->second.c_str());
-    } else {
-      const auto host = HostErrors().find(entry);
-      if (host != HostErrors().end())
-        errors.insert(errors.end(), host->second.begin(),
-                      depth == SweepDepth::kFull ? host->second.end() : host->second.begin() + 1);
-      if (Interruptible(recorded[n - 1])) errors.push_back(EINTR);
+  const auto errors_at = [&](std::size_t n) {
+    std::vector<int> errors = ErrorsAt(sweep_case, summary.calls, n, HostErrors(), depth);
+    if (Interruptible(recorded[n - 1]) && !NotFailedReason(sweep_case.not_failed, summary.calls, n))
+      errors.push_back(EINTR);
+    return errors;
+  };
+  const auto run_at = [&](std::size_t n, int error) {
+    const std::string name = RunName(sweep_case, n, kEntryNames[recorded[n - 1]], error);
+    const Observed seen =
+        RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, &recorded, n, error);
+    if (seen.calls.departed_at != 0)
+      std::printf("%s\n", CallSummary(Names(seen.calls.calls)).c_str());
+    if (error == EINTR) {
+      EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
     }
-    for (int error : errors) {
-      const std::string name = RunName(sweep_case, n, entry, error);
-      const Observed seen =
-          RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, &recorded, n, error);
-      ++summary.runs;
-      EXPECT_EQ(seen.calls.departed_at, 0u)
-          << name << ": departs at call " << seen.calls.departed_at << "\n"
-          << CallSummary(Names(seen.calls.calls));
-      EXPECT_TRUE(seen.calls.injected) << name << ": the failure was not injected";
-      if (error == EINTR) {
-        EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
-      }
-      CheckRun(sweep_case, undisturbed, seen, name, n == last_tcsetattr && error != EINTR);
-    }
-  }
+    CheckRun(sweep_case, undisturbed, seen, name, n == last_tcsetattr && error != EINTR);
+    return seen.calls;
+  };
+  summary.runs = FailEachCall(sweep_case.name, recorded, errors_at, run_at);
   return summary;
 }
 

@@ -53,7 +53,8 @@ struct SweepCase {
   // reports nothing): then the undisturbed result must come with its effect.
   bool reports_failure = true;
   // Entries whose failure the operation cannot survive for a reason outside the
-  // program, with why: these calls are recorded but not failed.
+  // program, with why: these calls are recorded but not failed ("entry" names
+  // every call of it, "entry#k" its kth call only).
   std::map<std::string, std::string> not_failed;
 };
 
@@ -75,8 +76,5 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth);
 // std::bad_alloc on with the invariants intact (the result is then
 // "bad_alloc"); in a child, a failed allocation ends as run-time error 203.
 SweepSummary SweepAllocations(const SweepCase& sweep_case);
-
-// The distinct entries in order of first call, and how often each was called.
-std::string CallSummary(const std::vector<std::string>& calls);
 
 }  // namespace morvane::testing

@@ -4,7 +4,7 @@
 // check, in a child) a failed allocation ends the program as run-time error 203.
 #include <gtest/gtest.h>
 
-#include "sweep/sweep_cases.h"
+#include "sweep/process_sweep_cases.h"
 
 namespace morvane::testing {
 namespace {

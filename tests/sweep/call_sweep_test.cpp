@@ -3,7 +3,7 @@
 // (call_sweep_full_test.cpp) tries every error.
 #include <gtest/gtest.h>
 
-#include "sweep/sweep_cases.h"
+#include "sweep/process_sweep_cases.h"
 
 namespace morvane::testing {
 namespace {

@@ -63,14 +63,21 @@ int HostStartAndWait(const HostCommand& command, int& exit_code) {
   // Ctrl+C reaches the child from the console; this process waits on. (Set
   // only now: the child would inherit the setting.)
   win32.SetConsoleCtrlHandler(nullptr, TRUE);
+  // A program not waited for, or whose exit code cannot be read, has no
+  // answer: that is a failure, not a start with an unknown code.
   DWORD code = 0;
-  if (win32.WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-      win32.GetExitCodeProcess(process.hProcess, &code))
+  DWORD error = ERROR_SUCCESS;
+  if (win32.WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+      !win32.GetExitCodeProcess(process.hProcess, &code)) {
+    error = win32.GetLastError();
+    if (error == ERROR_SUCCESS) error = ERROR_GEN_FAILURE;
+  } else {
     exit_code = static_cast<int>(code);
+  }
   win32.SetConsoleCtrlHandler(nullptr, FALSE);
   win32.CloseHandle(process.hThread);
   win32.CloseHandle(process.hProcess);
-  return ERROR_SUCCESS;
+  return static_cast<int>(error);
 }
 
 std::uint16_t HostStartFailureCode(const HostCommand&, int error) {

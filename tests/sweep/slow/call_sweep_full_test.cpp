@@ -2,7 +2,7 @@
 // the host gives for its entry, a short write among them.
 #include <gtest/gtest.h>
 
-#include "sweep/sweep_cases.h"
+#include "sweep/process_sweep_cases.h"
 
 namespace morvane::testing {
 namespace {
