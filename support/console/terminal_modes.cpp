@@ -9,6 +9,9 @@ struct Level {
   TerminalHandle terminal;
   SavedTerminalModes before;
   TerminalModeChange change;
+  // Whether the change was made: one that failed (modes unreadable, refused)
+  // has nothing to undo, and its saved modes are not the terminal's.
+  volatile std::sig_atomic_t changed;
 };
 
 constexpr int kMaxDepth = 4;
@@ -18,11 +21,13 @@ volatile std::sig_atomic_t depth = 0;
 volatile std::sig_atomic_t applied = 0;  // 0 while suspended (around a child, after Ctrl-Z)
 
 void Apply(Level& level) {
-  ChangeTerminalModes(level.terminal, level.change, level.before);
+  level.changed = ChangeTerminalModes(level.terminal, level.change, level.before);
 }
 
-void Undo(const Level& level) {
+void Undo(Level& level) {
+  if (!level.changed) return;
   UndoTerminalModes(level.terminal, level.change, level.before);
+  level.changed = 0;
 }
 
 // Both run in signal handlers too.
@@ -51,6 +56,7 @@ bool BeginTerminalModes(TerminalHandle terminal, const TerminalModeChange& chang
   Level& level = levels[depth];
   level.terminal = terminal;
   level.change = change;
+  level.changed = 0;
   if (applied) Apply(level);
   depth = depth + 1;
   return true;

@@ -7,7 +7,10 @@
 #include <morvane/support/platform/file.h>
 #include <morvane/support/platform/io_error.h>
 #include <morvane/support/platform/system_calls.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -27,6 +31,7 @@
 #include "common/allocation_failure.h"
 #include "common/call_sequence.h"
 #include "common/temp_dir.h"
+#include "common/terminal.h"
 
 namespace morvane::testing {
 
@@ -203,6 +208,14 @@ int OnCall(int entry) {
   return fails ? run.error : 0;
 }
 
+// A run does not wait: a sleep returns at once, as if its time had passed (the
+// sweep checks what a run leaves, not how long it took, and a tone's pause in
+// every run would make the sweep slow).
+int NoWait(const timespec*, timespec* remaining) {
+  if (remaining != nullptr) *remaining = timespec{};
+  return 0;
+}
+
 template <int Index, auto Entry, typename Function>
 struct Interceptor;
 
@@ -210,6 +223,7 @@ template <int Index, auto Entry, typename R, typename... A>
 struct Interceptor<Index, Entry, R (*)(A...)> {
   static R Call(A... arguments) {
     R (*original)(A...) = saved_table.*Entry;
+    if constexpr (Index == kEntry_nanosleep) original = &NoWait;
     const int error = OnCall(Index);
     if constexpr (Index == kEntry_exit_now || Index == kEntry_exit_process) ReportAllocations();
     if constexpr (std::is_void_v<R> || std::is_class_v<R> || std::is_unsigned_v<R>) {
@@ -320,12 +334,7 @@ std::string ProcessState() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     struct termios settings {};
     if (!::isatty(descriptor) || ::tcgetattr(descriptor, &settings) != 0) continue;
-    char line[120];
-    std::snprintf(line, sizeof line, "terminal %d %x %x %x %x\n", descriptor, settings.c_iflag,
-                  settings.c_oflag, settings.c_cflag, settings.c_lflag);
-    text += line;
-    for (unsigned char c : settings.c_cc) text += std::to_string(c) + " ";
-    text += "\n";
+    text += "terminal " + std::to_string(descriptor) + "\n" + TerminalSettingsText(settings);
   }
   return text;
 }
@@ -373,6 +382,8 @@ std::string RunName(const SweepCase& sweep_case, std::size_t n, const std::strin
 
 struct Observed {
   std::string result;
+  std::string terminal_before;  // on a pseudo-terminal: its settings, field by field
+  std::string terminal_after;
   std::string process_before;
   std::string process_after;
   FolderState folder_before;
@@ -400,8 +411,103 @@ void ReportEnd() {
 
 enum class Injection : std::uint8_t { kCall, kAllocation };
 
-Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection injection,
-                 const std::vector<std::uint8_t>* expected, std::size_t fail_at, int error) {
+// A pseudo-terminal for the runs of one sweep: every child makes it its
+// controlling terminal, standard input and output. Before each run it gets its
+// first settings back, an empty input queue and then the case's input; the
+// parent holds both sides, so it reads the settings after the child ended.
+class SweepTerminal {
+ public:
+  SweepTerminal() {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "openpty: " << std::strerror(errno);
+      return;
+    }
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::tcgetattr(slave_, &first_);
+  }
+  ~SweepTerminal() {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+  SweepTerminal(const SweepTerminal&) = delete;
+  SweepTerminal& operator=(const SweepTerminal&) = delete;
+
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+
+  // The input is taken in while the line discipline neither echoes nor
+  // translates nor waits for a line, then the first settings come back: the
+  // queue then holds the bytes as typed, readable whether the program's own
+  // modes are set or not (a line taken in whole), and no echo races the child.
+  void Prepare(const std::string& input) {
+    ::tcsetattr(slave_, TCSANOW, &first_);
+    ::tcflush(slave_, TCIOFLUSH);
+    TakeOutput();
+    if (!input.empty()) {
+      termios taking = first_;
+      taking.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+      taking.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+      ::tcsetattr(slave_, TCSANOW, &taking);
+      for (std::size_t done = 0; done < input.size();) {
+        const ssize_t n = ::write(master_, input.data() + done, input.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+      }
+      // The master's bytes reach the line discipline a moment later.
+      for (int waited_ms = 0;; ++waited_ms) {
+        int queued = 0;
+        if (::ioctl(slave_, FIONREAD, &queued) != 0 ||
+            static_cast<std::size_t>(queued) >= input.size())
+          break;
+        if (waited_ms == 10000) {
+          ADD_FAILURE() << "the terminal's input queue holds " << queued << " of " << input.size()
+                        << " bytes";
+          break;
+        }
+        ::poll(nullptr, 0, 1);
+      }
+      ::tcsetattr(slave_, TCSANOW, &first_);
+    }
+  }
+
+  std::string Settings() const {
+    termios now{};
+    if (::tcgetattr(slave_, &now) != 0) return std::string("unreadable: ") + std::strerror(errno);
+    return TerminalSettingsText(now);
+  }
+
+  // What the child wrote so far.
+  std::string TakeOutput() const {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return bytes;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  termios first_{};
+};
+
+// The case's terminal, when it runs on one.
+std::unique_ptr<SweepTerminal> TerminalFor(const SweepCase& sweep_case) {
+  if (!sweep_case.in_child || !sweep_case.on_terminal) return nullptr;
+  return std::make_unique<SweepTerminal>();
+}
+
+Observed RunOnce(const SweepCase& sweep_case, const std::string& base, SweepTerminal* terminal,
+                 Injection injection, const std::vector<std::uint8_t>* expected,
+                 std::size_t fail_at, int error) {
   Observed seen;
   const SweepFixture fixture(base);
   sweep_case.prepare(fixture.path());
@@ -431,17 +537,33 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
       std::fwrite(sweep_case.input.data(), 1, sweep_case.input.size(), file);
       std::fclose(file);
     }
+    if (terminal != nullptr) {
+      terminal->Prepare(sweep_case.input);
+      seen.terminal_before = terminal->Settings();
+    }
     int report[2];
     EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+      // A session of its own: no terminal but the sweep's is ever the child's
+      // (never the one the tests were started from).
+      ::setsid();
       const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
+      if (terminal != nullptr) {
+        ::ioctl(terminal->slave(), TIOCSCTTY, 0);
+        ::dup2(terminal->slave(), 0);
+        ::dup2(terminal->slave(), 1);
+        ::close(terminal->master());
+        ::close(terminal->slave());
+        ::setenv("TERM", "xterm", 1);
+      } else {
+        const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::close(in);
+      }
       ::dup2(out, 2);
-      ::close(in);
       ::close(out);
       ::close(report[0]);
       InterceptedTable table;
@@ -459,9 +581,19 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
       ::_exit(100);
     }
     ::close(report[1]);
+    // The reports until the child ends, and what it writes to the terminal
+    // meanwhile (a terminal whose output is not read stops its writer).
     std::string bytes;
+    std::string shown;
     char buffer[4096];
     for (;;) {
+      pollfd ready[2] = {{report[0], POLLIN, 0}, {terminal ? terminal->master() : -1, POLLIN, 0}};
+      if (::poll(ready, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (ready[1].revents & POLLIN) shown += terminal->TakeOutput();
+      if (ready[0].revents == 0) continue;
       const ssize_t n = ::read(report[0], buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
@@ -470,6 +602,10 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
     ::close(report[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (terminal != nullptr) {
+      shown += terminal->TakeOutput();
+      seen.terminal_after = terminal->Settings();
     }
     // The calls, framed reports among them: the state at the end, the count of
     // allocations, what an operation that returned gave.
@@ -494,7 +630,9 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
       i += 9 + text.size();
     }
     seen.calls = calls;
-    seen.result = Describe(status, returned + ReadFile(output));
+    const std::string on_terminal =
+        terminal != nullptr ? "terminal: " + Printable(shown) + "\n" : std::string();
+    seen.result = Describe(status, returned + on_terminal + ReadFile(output));
   }
   seen.process_after = ProcessState();
   seen.folder_after = ReadFolderState(fixture.path());
@@ -504,14 +642,34 @@ Observed RunOnce(const SweepCase& sweep_case, const std::string& base, Injection
   return seen;
 }
 
+// A process's state without its terminals' settings (the last lines).
+std::string WithoutTerminals(const std::string& state) {
+  const std::size_t terminals = state.find("\nterminal ");
+  return terminals == std::string::npos ? state : state.substr(0, terminals + 1);
+}
+
 // The invariants every run must keep, against the undisturbed run.
+// terminal_refused: the run's failing call was the terminal refusing the
+// settings that put it back; it keeps the program's (a reason outside the
+// program: a device that refuses them refuses every try).
 void CheckRun(const SweepCase& sweep_case, const Observed& undisturbed, const Observed& seen,
-              const std::string& name) {
+              const std::string& name, bool terminal_refused = false) {
   CheckKept(sweep_case, undisturbed, seen, name);
+  if (terminal_refused) {
+    if (seen.terminal_after != seen.terminal_before)
+      std::printf("[ sweep    ] %s: the terminal keeps the program's settings\n", name.c_str());
+  } else {
+    EXPECT_EQ(seen.terminal_after, seen.terminal_before) << name << ": the terminal's settings";
+  }
   // A process that ended the same way ends in the same state; one that ended
   // from inside an operation (a run-time error) ends with it half-way.
   if (seen.result == undisturbed.result && !undisturbed.end_report.empty()) {
-    EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
+    if (terminal_refused) {
+      EXPECT_EQ(WithoutTerminals(seen.end_report), WithoutTerminals(undisturbed.end_report))
+          << name << ": the state at the end";
+    } else {
+      EXPECT_EQ(seen.end_report, undisturbed.end_report) << name << ": the state at the end";
+    }
   }
 }
 
@@ -530,7 +688,9 @@ FolderState ReadFolderState(const std::string& folder) {
 SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   SweepSummary summary;
   const TempDir base;
-  const Observed undisturbed = RunOnce(sweep_case, base.path(), Injection::kCall, nullptr, 0, 0);
+  const std::unique_ptr<SweepTerminal> terminal = TerminalFor(sweep_case);
+  const Observed undisturbed =
+      RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, nullptr, 0, 0);
   const std::vector<std::uint8_t> recorded = undisturbed.calls.calls;
   summary.calls = Names(recorded);
   std::printf("[ sweep    ] %s: %zu calls: %s\n", sweep_case.name.c_str(), recorded.size(),
@@ -540,9 +700,14 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   std::printf("[ sweep    ] in order:%s\n", order.c_str());
   CheckRun(sweep_case, undisturbed, undisturbed, sweep_case.name + ": undisturbed");
   // A second undisturbed run must call the same entries, or no run could be compared.
-  const Observed again = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, 0, 0);
+  const Observed again =
+      RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, &recorded, 0, 0);
   EXPECT_EQ(Names(again.calls.calls), summary.calls) << sweep_case.name << ": runs differ";
   EXPECT_EQ(again.result, undisturbed.result) << sweep_case.name << ": runs differ";
+  // The last tcsetattr puts the terminal's settings back.
+  std::size_t last_tcsetattr = 0;
+  for (std::size_t n = 1; n <= recorded.size(); ++n)
+    if (recorded[n - 1] == kEntry_tcsetattr) last_tcsetattr = n;
   const auto errors_at = [&](std::size_t n) {
     std::vector<int> errors = ErrorsAt(sweep_case, summary.calls, n, HostErrors(), depth);
     if (Interruptible(recorded[n - 1]) && !NotFailedReason(sweep_case.not_failed, summary.calls, n))
@@ -551,13 +716,14 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
   };
   const auto run_at = [&](std::size_t n, int error) {
     const std::string name = RunName(sweep_case, n, kEntryNames[recorded[n - 1]], error);
-    const Observed seen = RunOnce(sweep_case, base.path(), Injection::kCall, &recorded, n, error);
+    const Observed seen =
+        RunOnce(sweep_case, base.path(), terminal.get(), Injection::kCall, &recorded, n, error);
     if (seen.calls.departed_at != 0)
       std::printf("%s\n", CallSummary(Names(seen.calls.calls)).c_str());
     if (error == EINTR) {
       EXPECT_EQ(seen.result, undisturbed.result) << name << ": an interruption changes it";
     }
-    CheckRun(sweep_case, undisturbed, seen, name);
+    CheckRun(sweep_case, undisturbed, seen, name, n == last_tcsetattr && error != EINTR);
     return seen.calls;
   };
   summary.runs = FailEachCall(sweep_case.name, recorded, errors_at, run_at);
@@ -567,12 +733,13 @@ SweepSummary SweepCalls(const SweepCase& sweep_case, SweepDepth depth) {
 SweepSummary SweepAllocations(const SweepCase& sweep_case) {
   SweepSummary summary;
   const TempDir base;
+  const std::unique_ptr<SweepTerminal> terminal = TerminalFor(sweep_case);
   if (allocation_failure_hooks.arm == nullptr) {
     ADD_FAILURE() << "the replaced operator new is not linked";
     return summary;
   }
   const Observed undisturbed =
-      RunOnce(sweep_case, base.path(), Injection::kAllocation, nullptr, 0, 0);
+      RunOnce(sweep_case, base.path(), terminal.get(), Injection::kAllocation, nullptr, 0, 0);
   summary.calls = Names(undisturbed.calls.calls);
   summary.allocations = undisturbed.allocations;
   std::printf("[ sweep    ] %s: %zu allocations\n", sweep_case.name.c_str(), summary.allocations);
@@ -580,7 +747,8 @@ SweepSummary SweepAllocations(const SweepCase& sweep_case) {
   EXPECT_GT(undisturbed.allocations, 0u) << sweep_case.name << ": the operation allocates nothing";
   for (std::size_t n = 1; n <= undisturbed.allocations; ++n) {
     const std::string name = sweep_case.name + ": allocation " + std::to_string(n) + " fails";
-    const Observed seen = RunOnce(sweep_case, base.path(), Injection::kAllocation, nullptr, n, 0);
+    const Observed seen =
+        RunOnce(sweep_case, base.path(), terminal.get(), Injection::kAllocation, nullptr, n, 0);
     ++summary.runs;
     // The failing allocation ends the count in a child (the process ends).
     if (seen.allocations < n)

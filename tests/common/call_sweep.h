@@ -44,6 +44,11 @@ struct SweepCase {
   bool in_child = false;
   // In a child: what standard input holds (else it reads from /dev/null).
   std::string input;
+  // In a child: standard input and output are a pseudo-terminal, the child's
+  // controlling terminal, whose input queue holds `input` when it starts; its
+  // settings must be what they were after the child ended. Without it the child
+  // has no controlling terminal.
+  bool on_terminal = false;
   // Whether the result tells a failure from success (WriteChecksumFile, say,
   // reports nothing): then the undisturbed result must come with its effect.
   bool reports_failure = true;

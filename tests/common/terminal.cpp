@@ -348,6 +348,41 @@ bool SameTerminalSettings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+std::string TerminalSettingsText(const termios& settings) {
+  struct Field {
+    const char* name;
+    tcflag_t value;
+  };
+  const Field flags[] = {{"c_iflag", settings.c_iflag},
+                         {"c_oflag", settings.c_oflag},
+                         {"c_cflag", settings.c_cflag},
+                         {"c_lflag", settings.c_lflag}};
+  std::string text;
+  char line[64];
+  for (const Field& field : flags) {
+    std::snprintf(line, sizeof line, "%s %#x\n", field.name, static_cast<unsigned>(field.value));
+    text += line;
+  }
+  struct ControlCharacter {
+    const char* name;
+    int index;
+  };
+  const ControlCharacter characters[] = {
+      {"VINTR", VINTR},     {"VQUIT", VQUIT},   {"VERASE", VERASE}, {"VKILL", VKILL},
+      {"VEOF", VEOF},       {"VTIME", VTIME},   {"VMIN", VMIN},     {"VSTART", VSTART},
+      {"VSTOP", VSTOP},     {"VSUSP", VSUSP},   {"VEOL", VEOL},     {"VREPRINT", VREPRINT},
+      {"VWERASE", VWERASE}, {"VLNEXT", VLNEXT}, {"VEOL2", VEOL2},   {"VDISCARD", VDISCARD}};
+  for (const ControlCharacter& character : characters) {
+    std::snprintf(line, sizeof line, "c_cc[%s] %u\n", character.name,
+                  static_cast<unsigned>(settings.c_cc[character.index]));
+    text += line;
+  }
+  std::snprintf(line, sizeof line, "speed in %u out %u\n",
+                static_cast<unsigned>(cfgetispeed(&settings)),
+                static_cast<unsigned>(cfgetospeed(&settings)));
+  return text + line;
+}
+
 std::string Printable(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {

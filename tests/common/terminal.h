@@ -96,6 +96,10 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& argv,
 // character (what a program that changed and restored them must leave).
 bool SameTerminalSettings(const termios& a, const termios& b);
 
+// The settings field by field, one line each ("c_lflag 0x8a3b", "c_cc[VMIN] 1",
+// the speeds), so that two of them compare with the differing fields named.
+std::string TerminalSettingsText(const termios& settings);
+
 // "\x1b[6n" -> "ESC[6n": raw output readable in a failure message.
 std::string Printable(const std::string& bytes);
 

@@ -2,14 +2,15 @@
 // The operations that end the program, each run in a forked child: the tool's
 // whole check as its main runs it, and whole programs' ends. With the cases of
 // sweep_cases.h they make the sweeps' groups.
+#include <morvane/support/console/keyboard.h>
 #include <morvane/support/memory_report.h>
 #include <morvane/support/platform/end.h>
 #include <morvane/support/platform/system.h>
 #include <morvane/support/screen.h>
-#include <morvane/support/sound_signals.h>
 #include <morvane/support/startup.h>
 #include <morvane/support/watchdog.h>
 #include <morvane/tool/check.h>
+#include <termios.h>
 
 #include "common/fixed_heap.h"
 #include "sweep/sweep_cases.h"
@@ -58,7 +59,8 @@ inline std::vector<SweepCase> ToolCases() {
 }
 
 // Whole programs' ends, each in a child: an end handler, the run-time error
-// report, the memory shortage report, a screen with a tone.
+// report, the memory shortage report, a screen with a prompt, the console's
+// key read in raw mode.
 inline std::vector<SweepCase> EndCases() {
   std::vector<SweepCase> cases;
   const auto start = [] {
@@ -102,7 +104,9 @@ inline std::vector<SweepCase> EndCases() {
         return std::string("MemoryShortageHalt returned");
       },
       [](const std::string& result) { return result.starts_with("exit 8\n"); }, nullptr, true));
-  // A key the prompt refuses (with its tone), then one it takes.
+  // On a terminal: a key the prompt refuses, with its tone, then one it takes.
+  // One tone only: a second bell within 100 ms is not rung, so whether it rang
+  // would depend on how busy the machine is.
   cases.push_back(Case(
       "a screen with a prompt, a key read and a tone", nullptr,
       [start](const std::string&) {
@@ -110,12 +114,38 @@ inline std::vector<SweepCase> EndCases() {
         WriteAt(3, 2, ShortText("Continue? "));
         const char answer = AskYesNo();
         WriteStandardOutput(&answer, 1);
-        Tone(440, 5);
         ExitProgram(0);
         return std::string("ExitProgram returned");
       },
       [](const std::string& result) { return result.starts_with("exit 0\n"); }, nullptr, true));
   cases.back().input = "xj";
+  cases.back().on_terminal = true;
+  // The console's keys in raw mode: a cursor key's sequence, then a line edited
+  // with DEL and ended with CR. The cursor is placed first: asking the terminal
+  // for it would wait for an answer.
+  cases.push_back(Case(
+      "the console's key read in raw mode", nullptr,
+      [start](const std::string&) {
+        start();
+        MoveCursor(1, 1);
+        std::string keys;
+        for (int i = 0; i < 2; ++i)
+          keys += std::to_string(static_cast<unsigned char>(GetKey())) + " ";
+        // Whether they came in raw mode (read beside the table: no call of the operation).
+        termios modes{};
+        keys += ::tcgetattr(0, &modes) == 0 && (modes.c_lflag & ICANON) == 0 ? "raw " : "lines ";
+        const std::string line = ReadConsoleLine(20);
+        const std::string text =
+            keys + "[" + line + "] ended=" + std::to_string(KeyInputEnded()) + "\r\n";
+        WriteStandardOutput(text.data(), text.size());
+        ExitProgram(0);
+        return std::string("ExitProgram returned");
+      },
+      [](const std::string& result) { return result.starts_with("exit 0\n"); }, nullptr, true));
+  cases.back().input =
+      "\x1b[Aab\x7f"
+      "c\r";
+  cases.back().on_terminal = true;
   for (SweepCase& sweep_case : cases) sweep_case.prepare = [](const std::string&) {};
   return cases;
 }

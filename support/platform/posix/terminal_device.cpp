@@ -243,7 +243,19 @@ bool TerminalHasModes(TerminalHandle terminal) {
   return sys.tcgetattr(Descriptor(terminal), &now) == 0;
 }
 
-// Async-signal-safe: only tcgetattr and tcsetattr.
+namespace {
+
+// Async-signal-safe: only tcgetattr and tcsetattr. A signal that interrupts
+// the change does not cancel it.
+bool SetModes(TerminalHandle terminal, const termios& modes) {
+  for (;;) {
+    if (sys.tcsetattr(Descriptor(terminal), TCSANOW, &modes) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
 bool ChangeTerminalModes(TerminalHandle terminal, const TerminalModeChange& change,
                          SavedTerminalModes& before) {
   termios now;
@@ -253,20 +265,25 @@ bool ChangeTerminalModes(TerminalHandle terminal, const TerminalModeChange& chan
   now.c_lflag &= ~LocalFlags(change);
   now.c_cc[VMIN] = 1;
   now.c_cc[VTIME] = 0;
-  return sys.tcsetattr(Descriptor(terminal), TCSANOW, &now) == 0;
+  return SetModes(terminal, now);
 }
 
+// Modes that cannot be read now are put back whole, as they were found: left
+// as they are, the terminal would keep the change after the program.
 void UndoTerminalModes(TerminalHandle terminal, const TerminalModeChange& change,
                        const SavedTerminalModes& before) {
-  termios now;
-  if (sys.tcgetattr(Descriptor(terminal), &now) != 0) return;
   const termios& was = Modes(before);
+  termios now;
+  if (sys.tcgetattr(Descriptor(terminal), &now) != 0) {
+    SetModes(terminal, was);
+    return;
+  }
   const tcflag_t input = InputFlags(change), local = LocalFlags(change);
   now.c_iflag = (now.c_iflag & ~input) | (was.c_iflag & input);
   now.c_lflag = (now.c_lflag & ~local) | (was.c_lflag & local);
   now.c_cc[VMIN] = was.c_cc[VMIN];
   now.c_cc[VTIME] = was.c_cc[VTIME];
-  sys.tcsetattr(Descriptor(terminal), TCSANOW, &now);
+  SetModes(terminal, now);
 }
 
 void TakeTerminalSignals(const TerminalSignalHooks& hooks) {
