@@ -18,6 +18,18 @@
 
 #include "common/call_sweep.h"
 
+// A host's list of its table's entries, LIST(X) naming each, gives their
+// indexes (kEntry_<name>, kEntryCount), their names (kEntryNames) and a check
+// that the list holds every entry of the table: a new entry must be named
+// there, or the sweep would neither record nor fail it.
+#define MORVANE_SWEEP_ENTRY_INDEX(name) kEntry_##name,
+#define MORVANE_SWEEP_ENTRY_NAME(name) #name,
+#define MORVANE_SWEEP_TABLE(Table, LIST)                                          \
+  enum EntryIndex : std::uint8_t { LIST(MORVANE_SWEEP_ENTRY_INDEX) kEntryCount }; \
+  const char* const kEntryNames[] = {LIST(MORVANE_SWEEP_ENTRY_NAME)};             \
+  static_assert(sizeof(Table) == kEntryCount * sizeof(void*),                     \
+                "an entry of " #Table " is missing from the sweep's list")
+
 namespace morvane::testing {
 
 struct CallSequence {

@@ -53,22 +53,7 @@ namespace {
   X(nanosleep) X(sbrk) X(mallinfo2) X(getrlimit)
 // clang-format on
 
-enum EntryIndex : std::uint8_t {
-#define MORVANE_SWEEP_INDEX(name) kEntry_##name,
-  MORVANE_SWEEP_ENTRIES(MORVANE_SWEEP_INDEX)
-#undef MORVANE_SWEEP_INDEX
-      kEntryCount
-};
-
-const char* const kEntryNames[] = {
-#define MORVANE_SWEEP_NAME(name) #name,
-    MORVANE_SWEEP_ENTRIES(MORVANE_SWEEP_NAME)
-#undef MORVANE_SWEEP_NAME
-};
-
-// A new entry must be named here, or the sweep would neither record nor fail it.
-static_assert(sizeof(SystemCalls) == kEntryCount * sizeof(void*),
-              "an entry of the system-call table is missing from the sweep's list");
+MORVANE_SWEEP_TABLE(SystemCalls, MORVANE_SWEEP_ENTRIES);
 
 constexpr int kShortWrite = -1;
 

@@ -109,22 +109,7 @@ namespace {
   X(SetConsoleCtrlHandler)             \
   X(MessageBeep)
 
-enum EntryIndex : std::uint8_t {
-#define MORVANE_WIN32_SWEEP_INDEX(name) kEntry_##name,
-  MORVANE_WIN32_SWEEP_ENTRIES(MORVANE_WIN32_SWEEP_INDEX)
-#undef MORVANE_WIN32_SWEEP_INDEX
-      kEntryCount
-};
-
-const char* const kEntryNames[] = {
-#define MORVANE_WIN32_SWEEP_NAME(name) #name,
-    MORVANE_WIN32_SWEEP_ENTRIES(MORVANE_WIN32_SWEEP_NAME)
-#undef MORVANE_WIN32_SWEEP_NAME
-};
-
-// A new entry must be named here, or the sweep would neither record nor fail it.
-static_assert(sizeof(Win32Calls) == kEntryCount * sizeof(void*),
-              "an entry of the Win32 table is missing from the sweep's list");
+MORVANE_SWEEP_TABLE(Win32Calls, MORVANE_WIN32_SWEEP_ENTRIES);
 
 // The errors Windows gives for an entry, most common first; entries not named
 // here do not fail on a working system and are only recorded.
